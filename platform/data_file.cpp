@@ -1,0 +1,37 @@
+#include "platform/data_file.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string dataPath(const char* path) {
+    std::string p = path ? path : "";
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+FILE* openDataFile(const char* path, const char* mode) {
+    return std::fopen(dataPath(path).c_str(), mode);
+}
+
+bool replaceDataFile(const char* path, const void* data, size_t size) {
+    const std::string target = dataPath(path);
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    fchmod(fd, 0644);  // mkstemp makes it private; the old file was not
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}

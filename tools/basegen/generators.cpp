@@ -1,0 +1,17 @@
+#include "generators.h"
+
+namespace basegen {
+
+// Each content module registers itself here, one line per kind of content.
+static const Generator kGenerators[] = {
+    {nullptr, nullptr},
+};
+
+const Generator* allGenerators(int* count) {
+    int n = 0;
+    while (kGenerators[n].run) ++n;
+    *count = n;
+    return kGenerators;
+}
+
+}  // namespace basegen
