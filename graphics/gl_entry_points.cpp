@@ -1,0 +1,4 @@
+#include "graphics/gl_entry_points.h"
+
+MultitextureState multitexture;
+ShaderEntryPoints shaderEntryPoints;
