@@ -1,9 +1,12 @@
 #include "generators.h"
 
+#include "tracks/track_models.h"
+
 namespace basegen {
 
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
+    {"tracks", generateTracks},
     {nullptr, nullptr},
 };
 
