@@ -6,6 +6,7 @@
 
 #include "math/vec_functions.h"
 #include "platform/data_file.h"
+#include "shell/settings.h"
 
 RoutePoint routePoints[kMaxRoutePoints];
 int32_t routePointCount = 0;
@@ -40,13 +41,14 @@ const char* const kObjectFiles[20] = {
 // Empty when the file does not open.
 std::vector<int32_t> readWords(const char* path) {
     std::vector<int32_t> words;
-    FILE* f = openDataFile(path, "rb");
-    if (!f) return words;
+    dataFile = openDataFile(path, "rb");
+    if (!dataFile) return words;
     unsigned char b[4];
-    while (std::fread(b, 1, 4, f) == 4)
+    while (std::fread(b, 1, 4, dataFile) == 4)
         words.push_back(static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
                                              uint32_t(b[3]) << 24));
-    std::fclose(f);
+    std::fclose(dataFile);
+    dataFile = nullptr;
     return words;
 }
 
