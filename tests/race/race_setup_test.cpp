@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/mesh_model.h"
+#include "menus/game_screen.h"
 #include "race/career.h"
 #include "race/race_step.h"
 #include "race/track_loading.h"
@@ -202,6 +203,31 @@ TEST(LoadTrack, TrackOneGridAndRaceState) {
     EXPECT_EQ(trackCollisionModel, nullptr);
     EXPECT_TRUE(countdownRunning);
     EXPECT_FLOAT_EQ(raceTimer, 0);
+}
+
+TEST(UnloadTrack, MenuMusicMarkedOnlyWhenLeavingForAMenu) {
+    struct Case {
+        GameScreen screen;
+        uint8_t music;
+        uint8_t pendingAfter;
+    };
+    const Case cases[] = {{GameScreen::Race, 1, 0}, {GameScreen::MainMenu, 1, 1}, {GameScreen::Garage, 0, 0}};
+    for (const Case& c : cases) {
+        testsupport::ScopedWorkDir dir("unload");
+        carworld::resetRaceGlobals();
+        fastRaceTrack = 1;
+        loadTrack(1);
+        settings.musicEnabled = c.music;
+        menuMusicPending = 0;
+        screenId = c.screen;
+        countdownRunning = 0;
+        raceTimer = 7;
+        unloadTrack();
+        EXPECT_EQ(menuMusicPending, c.pendingAfter) << static_cast<int>(c.screen);
+        EXPECT_TRUE(countdownRunning);
+        EXPECT_FLOAT_EQ(raceTimer, 0);
+        settings.musicEnabled = 0;
+    }
 }
 
 TEST(LoadTrack, CareerRaceStartsOnItsTrack) {

@@ -93,6 +93,27 @@ TEST(CarOnFlatGround, CrashSoundsOnlyForThePlayer) {
     EXPECT_NEAR(player.impactCooldown, 0.02f, 1e-6);
 }
 
+// A computer car (full sideways force) sliding sideways on its wheels: four
+// tyres push back with 150 x sqrt(slide) below a slide of 1 and 150 above.
+TEST(CarOnFlatGround, SidewaysTyreForce) {
+    struct Case {
+        float slide, perWheel;
+    };
+    const Case cases[] = {{0.25f, 75}, {0.64f, 120}, {1.0f, 150}, {3.0f, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slide);
+        carworld::World world(true, 0);
+        Car& car = world.place(1, 0, 0.82f, 0);
+        car.frontWheelDirection = vec(1, 0, 0);
+        car.driveForce = 5;  // pushed: only the small air drag
+        car.body->setVelocity(vec(0, 0, c.slide));
+        const float dt = 0.002f;
+        simulator->advance(dt, 1);
+        const float drag = 0.05f * c.slide * c.slide + 1.5f * c.slide;
+        EXPECT_NEAR(car.body->getVelocity().z, c.slide - (4 * c.perWheel + drag) / 100 * dt, 2e-4);
+    }
+}
+
 TEST(ResetUpright, EdgesOfSpeedAndFrameTime) {
     struct Case {
         float speed, frame;
