@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/race_driver.h"
+#include "sim/track_fixture.h"
 
 namespace {
 
@@ -36,14 +37,11 @@ struct LapLog {
     float longestOff = 0;
 };
 
-class TrackIsRaceable : public ::testing::TestWithParam<int> {};
-
-TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
-    if (!generatedTracksPresent()) GTEST_SKIP() << "no generated tracks in base/maps";
-    const int track = GetParam();
-    racedriver::loadTrackHeadless(track);
-    ASSERT_GE(routePointCount, 2) << "track " << track << ": route points missing";
-    ASSERT_GT(simulator->terrainTriangleCount(), 0) << "track " << track << ": no collision mesh";
+// Drives a loaded race at a steady frame time until every computer car has
+// passed route point 0 three times (two laps completed) or the frame limit of
+// two and a half of the slowest laps runs out, checking each frame that the
+// cars stay finite, above the ground and on the circuit.
+void runComputerLaps(const char* name, LapLog logs[4]) {
     lapCount = 99;  // the player drives along but never ends the race
     frameTime = kFrameTime;
     const float length = racedriver::routeLength();
@@ -51,10 +49,8 @@ TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
     const float slowestLap = length / kSlowestLapSpeed;  // simulated seconds
     const int frameLimit = kCountdownFrames + static_cast<int>(2.5f * slowestLap / kSecondsPerFrame);
 
-    LapLog logs[4];
-    int frame = 0;
     bool allDone = false;
-    for (; frame < frameLimit && !allDone; frame++) {
+    for (int frame = 0; frame < frameLimit && !allDone; frame++) {
         countdownRunning = frame < kCountdownFrames;
         racedriver::rebuildStandings();
         racedriver::scriptPlayer();
@@ -69,9 +65,9 @@ TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
             const PhysVec v = car.body->getVelocity();
             ASSERT_TRUE(carworld::finite(p) && carworld::finite(v) && std::isfinite(car.driveForce) &&
                         std::isfinite(car.steering) && std::isfinite(car.rpm))
-                << "track " << track << " car " << i << ": not a number at frame " << frame;
-            ASSERT_GT(p.y, lowest - 5) << "track " << track << " car " << i << " fell through the ground at ("
-                                       << p.x << ", " << p.y << ", " << p.z << "), frame " << frame;
+                << name << " car " << i << ": not a number at frame " << frame;
+            ASSERT_GT(p.y, lowest - 5) << name << " car " << i << " fell through the ground at (" << p.x << ", "
+                                       << p.y << ", " << p.z << "), frame " << frame;
             const float t = frame * kSecondsPerFrame;
             if (racedriver::distanceToRoute(p) > kOffCircuit) {
                 if (log.offSince < 0) log.offSince = t;
@@ -80,8 +76,8 @@ TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
                 log.offSince = -1;
             }
             ASSERT_LT(log.longestOff, kLongestExcursion)
-                << "track " << track << " car " << i << " left the circuit at (" << p.x << ", " << p.y << ", "
-                << p.z << "), frame " << frame << ", next route point " << car.nextRoutePoint;
+                << name << " car " << i << " left the circuit at (" << p.x << ", " << p.y << ", " << p.z
+                << "), frame " << frame << ", next route point " << car.nextRoutePoint;
             if (before[i] == 0 && car.nextRoutePoint != 0) {
                 if (log.passes > 0) log.lapSeconds.push_back((frame - log.lastPassFrame) * kFrameTime / 100);
                 if (log.passes == 0) log.firstPassFrame = frame;
@@ -91,7 +87,7 @@ TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
             if (log.passes < 3) allDone = false;
         }
     }
-    std::printf("track %2d: route %6.0f units, slowest allowed lap %5.1f s;", track, length,
+    std::printf("%s: route %6.0f units, slowest allowed lap %5.1f s;", name, length,
                 slowestLap * kFrameTime / (100 * kSecondsPerFrame));
     for (int i = 1; i < 4; i++) {
         std::printf("  car %d (model %2d):", i, cars[i].modelIndex);
@@ -101,12 +97,46 @@ TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
     for (int i = 1; i < 4; i++) {
         const PhysVec p = cars[i].body->getPosition();
         EXPECT_GE(logs[i].lapSeconds.size(), 2u)
-            << "track " << track << " car " << i << " completed " << logs[i].lapSeconds.size()
-            << " laps; it stands at (" << p.x << ", " << p.y << ", " << p.z << ") aiming at route point "
-            << cars[i].steerTarget << ", next to reach " << cars[i].nextRoutePoint << " of " << routePointCount;
+            << name << " car " << i << " completed " << logs[i].lapSeconds.size() << " laps; it stands at ("
+            << p.x << ", " << p.y << ", " << p.z << ") aiming at route point " << cars[i].steerTarget
+            << ", next to reach " << cars[i].nextRoutePoint << " of " << routePointCount;
         for (float s : logs[i].lapSeconds)
-            EXPECT_LE(s * 100 * kSecondsPerFrame / kFrameTime, slowestLap) << "track " << track << " car " << i;
+            EXPECT_LE(s * 100 * kSecondsPerFrame / kFrameTime, slowestLap) << name << " car " << i;
     }
+}
+
+// A flat oval written by the test, raced through the game's own loadTrack.
+TEST(FixtureOval, ComputerCarsLapTwice) {
+    testsupport::ScopedWorkDir dir("oval");
+    fixture::Mesh ground;
+    ground.addQuad(-600, -200, 600, 500, -5.92f);
+    ASSERT_TRUE(fixture::writeBytes("base/maps/1/map.ms3d", fixture::ms3dBytes(ground)));
+    // Point 0 just ahead of track 1's grid (x -260, z 87 to 100.5), then round the oval.
+    ASSERT_TRUE(fixture::writeBytes("base/maps/1/points/level.ai",
+                                    fixture::levelAiBytes(fixture::ovalRoute(0, 194, 240, 100, -5, 8), 24)));
+    carworld::resetRaceGlobals();
+    careerRewardPending = 0;
+    fastRaceTrack = 1;
+    selectedCar = 0;
+    loadTrack(1);
+    ASSERT_EQ(routePointCount, 24);
+    LapLog logs[4];
+    runComputerLaps("fixture oval", logs);
+    unloadTrack();
+}
+
+class TrackIsRaceable : public ::testing::TestWithParam<int> {};
+
+TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
+    if (!generatedTracksPresent()) GTEST_SKIP() << "no generated tracks in base/maps";
+    const int track = GetParam();
+    racedriver::loadTrackHeadless(track);
+    ASSERT_GE(routePointCount, 2) << "track " << track << ": route points missing";
+    ASSERT_GT(simulator->terrainTriangleCount(), 0) << "track " << track << ": no collision mesh";
+    char name[16];
+    std::snprintf(name, sizeof name, "track %2d", track);
+    LapLog logs[4];
+    runComputerLaps(name, logs);
     racedriver::unloadTrackHeadless();
 }
 
