@@ -254,3 +254,29 @@ TEST(BmpReader, ReadsFromAFile) {
     EXPECT_EQ(readBmpImage("base/none.bmp"), nullptr);
     EXPECT_EQ(readBmpImage(nullptr), nullptr);
 }
+
+TEST(BmpReader, RleDeltaSkipsPixelsThatStayBlack) {
+    // 4 x 2, RLE8: one red pixel, a delta of (2, 1), one green pixel, end of bitmap.
+    Writer w;
+    w.u8('B'); w.u8('M'); w.u32(0); w.u32(0); w.u32(14 + 40 + 8);
+    w.u32(40); w.u32(4); w.u32(2); w.u16(1); w.u16(8); w.u32(1);
+    w.u32(0); w.u32(0); w.u32(0); w.u32(2); w.u32(0);
+    w.u8(0); w.u8(0); w.u8(255); w.u8(0);  // palette 0: red
+    w.u8(0); w.u8(255); w.u8(0); w.u8(0);  // palette 1: green
+    const uint8_t codes[] = {1, 0, 0, 2, 2, 1, 1, 1, 0, 1};
+    for (uint8_t c : codes) w.u8(c);
+    BmpImage* image = decode(w.d);
+    ASSERT_NE(image, nullptr);
+    const uint8_t expected[2][4][3] = {{{255, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                                       {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 255, 0}}};
+    EXPECT_EQ(std::memcmp(image->pixels, expected, sizeof expected), 0);
+    freeBmpImage(image);
+
+    // A run that would run off the row and codes cut mid-way stay inside the picture.
+    std::vector<uint8_t> wild = w.d;
+    wild[wild.size() - 10] = 200;
+    wild.resize(wild.size() - 3);
+    image = decode(wild);
+    ASSERT_NE(image, nullptr);
+    freeBmpImage(image);
+}
