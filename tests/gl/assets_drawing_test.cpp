@@ -244,3 +244,35 @@ TEST_F(AssetDrawing, TransposeMatrix) {
     EXPECT_EQ(out[1], 4.0f);
     EXPECT_EQ(out[4], 1.0f);
 }
+
+TEST_F(AssetDrawing, ModelTextureShowsUprightThroughTheTFlip) {
+    // A MilkShape t runs down the picture: t 0 at the top row. A BMP whose top
+    // half is blue must show blue at the top of the screen.
+    testsupport::ScopedWorkDir dir("gldraw");
+    basegen::Image image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = image.pixel(x, y);  // rows from the top
+            p[0] = y < 8 ? 0 : 255;
+            p[2] = y < 8 ? 255 : 0;
+            p[3] = 255;
+        }
+    ASSERT_TRUE(basegen::writeBmp("halves.bmp", image));
+    ASSERT_TRUE(basegen::writeTga("halves.tga", image, 24));
+    for (const char* path : {"halves.bmp", "halves.tga"}) {
+        Model m = twoTriangleSquare(path);
+        // Corners (-1,-1) (1,-1) (1,1) (-1,1): file t 1 at the bottom, 0 at the top.
+        m.triangles[0].t[0] = 1; m.triangles[0].t[1] = 1; m.triangles[0].t[2] = 0;
+        m.triangles[1].t[0] = 1; m.triangles[1].t[1] = 0; m.triangles[1].t[2] = 0;
+        auto model = load(m);
+        model->loadMaterialTextures();
+        ASSERT_NE(model->materials[0].texture, 0u) << path;
+        glClear(GL_COLOR_BUFFER_BIT);
+        model->drawMeshes(false);
+        const Pixel top = readPixel(kSize / 2, 3 * kSize / 4), bottom = readPixel(kSize / 2, kSize / 4);
+        EXPECT_GT(top.b, 200) << path;
+        EXPECT_LT(top.r, 50) << path;
+        EXPECT_GT(bottom.r, 200) << path;
+        EXPECT_LT(bottom.b, 50) << path;
+    }
+}

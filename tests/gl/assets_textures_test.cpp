@@ -266,3 +266,15 @@ TEST_F(AssetTextures, CubeMapFacesSkipAMissingFace) {
     ASSERT_TRUE(basegen::writeBmp("front.bmp", solid(8, 8, 1, 1, 1)));
     EXPECT_TRUE(loadCubeMapFaces());
 }
+
+TEST_F(AssetTextures, DestroyTgaTexturesReleasesAll) {
+    ASSERT_TRUE(basegen::writeTga("base/textures/tex03.tga", solid(2, 2, 1, 2, 3, 4), 32));
+    ASSERT_TRUE(tgaTextures[3].loadFile("base/textures/tex03.tga", 0));
+    const uint32_t name = tgaTextures[3].glName;
+    ASSERT_TRUE(glIsTexture(name));
+    destroyTgaTextures();
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(tgaTextures[3].pixels, nullptr);
+    // Marked unloaded, so the exit-time destructor cannot delete a name handed out again.
+    EXPECT_EQ(tgaTextures[3].glName, 0xFFFFFFFFu);
+}
