@@ -1,0 +1,366 @@
+#include "assets/bmp_textures.h"
+#include "assets/mesh_model.h"
+#include "assets/texture_generation.h"
+#include "graphics/gl_entry_points.h"
+#include "race/chase_camera.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+TriangleCentroid triangleCentroids[kFlatTriangleCapacity];
+int32_t triangleCentroidCount;
+
+namespace {
+
+// Interleaved GL_T2F_N3F_V3F corners of one drawMeshes call; kept between calls
+// so a track does not allocate every frame.
+std::vector<float> cornerArray;
+constexpr int kFloatsPerCorner = 8;
+constexpr float kFarCullSquared = 160000.0f;  // 400 units
+
+bool validTriangle(const MeshModel& m, int32_t index) {
+    if (index < 0 || index >= m.triangleCount) return false;
+    const ModelTriangle& t = m.triangles[index];
+    for (int k = 0; k < 3; ++k)
+        if (t.vertexIndices[k] < 0 || t.vertexIndices[k] >= m.vertexCount) return false;
+    return true;
+}
+
+const ModelMaterial* meshMaterial(const MeshModel& m, const ModelMesh& mesh) {
+    if (mesh.materialIndex < 0 || mesh.materialIndex >= m.materialCount) return nullptr;
+    return &m.materials[mesh.materialIndex];
+}
+
+uint32_t materialTexture(const MeshModel& m, int32_t index) {
+    if (index < 0 || index >= m.materialCount) return 0;
+    return m.materials[index].texture;
+}
+
+// Immediate-mode corners for the draws the running game does not use.
+void emitTriangle(const MeshModel& m, const ModelTriangle& t) {
+    for (int k = 0; k < 3; ++k) {
+        glNormal3fv(t.vertexNormals[k]);
+        glTexCoord2f(t.s[k], t.t[k]);
+        glVertex3fv(&m.vertices[t.vertexIndices[k]].x);
+    }
+}
+
+void emitFlatTriangle(const FlatTriangle& f) {
+    for (const FlatCorner& c : f.corners) {
+        glNormal3f(c.nx, c.ny, c.nz);
+        glTexCoord2f(c.s, c.t);
+        glVertex3f(c.x, c.y, c.z);
+    }
+}
+
+void setTexture2D(bool on) {
+    if (on)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+}
+
+void activeTexture(GLenum unit) {
+    if (multitexture.glActiveTextureARB) multitexture.glActiveTextureARB(unit);
+}
+
+int flatCount(const MeshModel& m) {
+    return m.triangleCount < kFlatTriangleCapacity ? m.triangleCount : kFlatTriangleCapacity;
+}
+
+}  // namespace
+
+void MeshModel::drawMeshes(bool cullFar) {
+    glDisable(GL_CULL_FACE);
+    const bool textured = glIsEnabled(GL_TEXTURE_2D);
+
+    // One vertex array holds every mesh; each mesh is one GL_TRIANGLES range.
+    std::vector<int> meshFirst(meshCount + 1, 0);
+    size_t corners = 0;
+    for (int32_t i = 0; i < meshCount; ++i) corners += 3 * static_cast<size_t>(meshes[i].triangleCount);
+    cornerArray.resize(corners * kFloatsPerCorner);
+    float* out = cornerArray.data();
+    int written = 0;
+    for (int32_t i = 0; i < meshCount; ++i) {
+        meshFirst[i] = written;
+        const ModelMesh& mesh = meshes[i];
+        for (int32_t k = 0; k < mesh.triangleCount; ++k) {
+            if (!validTriangle(*this, mesh.triangleIndices[k])) continue;
+            const ModelTriangle& t = triangles[mesh.triangleIndices[k]];
+            if (cullFar) {
+                const ModelVertex& v = vertices[t.vertexIndices[0]];
+                const float dx = v.x - viewerPosition.x;
+                const float dz = v.z - viewerPosition.z;
+                if (dx * dx + dz * dz > kFarCullSquared) continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const ModelVertex& v = vertices[t.vertexIndices[c]];
+                *out++ = t.s[c];
+                *out++ = t.t[c];
+                *out++ = t.vertexNormals[c][0];
+                *out++ = t.vertexNormals[c][1];
+                *out++ = t.vertexNormals[c][2];
+                *out++ = v.x;
+                *out++ = v.y;
+                *out++ = v.z;
+            }
+            written += 3;
+        }
+    }
+    meshFirst[meshCount] = written;
+
+    GLint clientUnit = GL_TEXTURE0_ARB;
+    if (multitexture.glClientActiveTextureARB) {
+        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &clientUnit);
+        multitexture.glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    }
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if (written > 0) glInterleavedArrays(GL_T2F_N3F_V3F, 0, cornerArray.data());
+    for (int32_t i = 0; i < meshCount; ++i) {
+        const uint32_t texture = materialTexture(*this, meshes[i].materialIndex);
+        if (texture != 0) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glEnable(GL_TEXTURE_2D);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        const int count = meshFirst[i + 1] - meshFirst[i];
+        if (count > 0) glDrawArrays(GL_TRIANGLES, meshFirst[i], count);
+    }
+    glPopClientAttrib();
+    if (multitexture.glClientActiveTextureARB) multitexture.glClientActiveTextureARB(static_cast<GLenum>(clientUnit));
+    setTexture2D(textured);
+}
+
+void MeshModel::buildFlatTriangles() {
+    int n = 0;
+    for (int32_t i = 0; i < meshCount && n < kFlatTriangleCapacity; ++i) {
+        const ModelMesh& mesh = meshes[i];
+        for (int32_t k = 0; k < mesh.triangleCount && n < kFlatTriangleCapacity; ++k) {
+            if (!validTriangle(*this, mesh.triangleIndices[k])) continue;
+            const ModelTriangle& t = triangles[mesh.triangleIndices[k]];
+            FlatTriangle& f = flatTriangles[n];
+            f.materialIndex = mesh.materialIndex;
+            for (int c = 0; c < 3; ++c) {
+                const ModelVertex& v = vertices[t.vertexIndices[c]];
+                FlatCorner& fc = f.corners[c];
+                fc.x = v.x;
+                fc.y = v.y;
+                fc.z = v.z;
+                fc.s = t.s[c];
+                fc.t = t.t[c];
+                fc.nx = t.vertexNormals[c][0];
+                fc.ny = t.vertexNormals[c][1];
+                fc.nz = t.vertexNormals[c][2];
+            }
+            for (int a = 0; a < 3; ++a) {
+                const float sum = (&f.corners[0].x)[a] + (&f.corners[1].x)[a] + (&f.corners[2].x)[a];
+                f.centroid[a] = sum / 3.0f;
+            }
+            ++n;
+        }
+    }
+}
+
+void MeshModel::sortFlatTriangles(float x, float y, float z) {
+    const int n = flatCount(*this);
+    for (int i = 0; i < n; ++i) {
+        const float dx = flatTriangles[i].centroid[0] - x;
+        const float dy = flatTriangles[i].centroid[1] - y;
+        const float dz = flatTriangles[i].centroid[2] - z;
+        flatTriangles[i].sortKey = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (flatTriangles[i].sortKey < flatTriangles[j].sortKey) {
+                FlatTriangle swap = flatTriangles[i];
+                flatTriangles[i] = flatTriangles[j];
+                flatTriangles[j] = swap;
+            }
+        }
+    }
+}
+
+void MeshModel::collectCentroids() {
+    triangleCentroidCount = 0;
+    for (int32_t i = 0; i < meshCount; ++i) {
+        const ModelMesh& mesh = meshes[i];
+        for (int32_t k = 0; k < mesh.triangleCount && triangleCentroidCount < kFlatTriangleCapacity; ++k) {
+            if (!validTriangle(*this, mesh.triangleIndices[k])) continue;
+            const ModelTriangle& t = triangles[mesh.triangleIndices[k]];
+            const ModelVertex& a = vertices[t.vertexIndices[0]];
+            const ModelVertex& b = vertices[t.vertexIndices[1]];
+            const ModelVertex& c = vertices[t.vertexIndices[2]];
+            TriangleCentroid& out = triangleCentroids[triangleCentroidCount++];
+            out.x = (a.x + b.x + c.x) / 3.0f;
+            out.y = (a.y + b.y + c.y) / 3.0f;
+            out.z = (a.z + b.z + c.z) / 3.0f;
+            out.material = mesh.materialIndex;
+        }
+    }
+}
+
+void MeshModel::assignTransparencyBands() {
+    for (int32_t i = 0; i < meshCount; ++i) {
+        const ModelMaterial* material = meshMaterial(*this, meshes[i]);
+        // A mesh without a material has no transparency to sort by.
+        const float a = material ? material->transparency : 0.0f;
+        int32_t band = 0;
+        if (a >= 0.1f && a < 0.333f)
+            band = 1;
+        else if (a >= 0.333f && a < 0.666f)
+            band = 2;
+        else if (a >= 0.666f && a <= 1.0f)
+            band = 3;
+        for (int32_t k = 0; k < meshes[i].triangleCount; ++k) {
+            const int32_t index = meshes[i].triangleIndices[k];
+            if (index >= 0 && index < triangleCount) triangles[index].transparencyBand = band;
+        }
+    }
+}
+
+void MeshModel::drawReflective() {
+    glDisable(GL_CULL_FACE);
+    const bool textured = glIsEnabled(GL_TEXTURE_2D);
+    // Each textured mesh sets the reflection up anew; the matrix pushed for the
+    // previous one is popped first, so the texture stack ends where it began.
+    bool pushed = false;
+    for (int32_t i = 0; i < meshCount; ++i) {
+        const ModelMesh& mesh = meshes[i];
+        const uint32_t texture = materialTexture(*this, mesh.materialIndex);
+        if (texture != 0) {
+            glColor4f(1, 1, 1, 1);
+            glBlendFunc(GL_ONE, GL_ONE);
+            activeTexture(GL_TEXTURE0_ARB);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, GL_REPLACE);
+            activeTexture(GL_TEXTURE1_ARB);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, bmpTextures[9]);
+            if (pushed) {
+                glMatrixMode(GL_TEXTURE);
+                glPopMatrix();
+            }
+            enableCubeMapReflection();
+            pushed = true;
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_EXT);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, GL_ADD);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, bmpTextures[49]);
+        }
+        glBegin(GL_TRIANGLES);
+        for (int32_t k = 0; k < mesh.triangleCount; ++k) {
+            if (!validTriangle(*this, mesh.triangleIndices[k])) continue;
+            const ModelTriangle& t = triangles[mesh.triangleIndices[k]];
+            for (int c = 0; c < 3; ++c) {
+                glNormal3fv(t.vertexNormals[c]);
+                if (multitexture.glMultiTexCoord2fARB) {
+                    multitexture.glMultiTexCoord2fARB(GL_TEXTURE0_ARB, t.s[c], t.t[c]);
+                    multitexture.glMultiTexCoord2fARB(GL_TEXTURE1_ARB, t.s[c], t.t[c]);
+                } else {
+                    glTexCoord2f(t.s[c], t.t[c]);
+                }
+                glVertex3fv(&vertices[t.vertexIndices[c]].x);
+            }
+        }
+        glEnd();
+    }
+    setTexture2D(textured);
+    if (pushed) {
+        disableCubeMapReflection();
+    } else {
+        // Nothing was pushed: the same exit state without the pop.
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_CUBE_MAP_ARB);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    activeTexture(GL_TEXTURE1_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_TEXTURE_2D);
+    activeTexture(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_CULL_FACE);
+}
+
+void MeshModel::drawFlatDecal() {
+    glDisable(GL_CULL_FACE);
+    const int n = flatCount(*this);
+    for (int i = 0; i < n; ++i) {
+        const FlatTriangle& f = flatTriangles[i];
+        glEnable(GL_BLEND);
+        glColor4f(1, 1, 1, 1);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        // Without a following material there is no multiply layer: name 0 draws
+        // untextured white, which multiplies by one.
+        glBindTexture(GL_TEXTURE_2D, f.materialIndex >= 0 ? materialTexture(*this, f.materialIndex + 1) : 0);
+        glBegin(GL_TRIANGLES);
+        emitFlatTriangle(f);
+        glEnd();
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindTexture(GL_TEXTURE_2D, materialTexture(*this, f.materialIndex));
+        glBegin(GL_TRIANGLES);
+        emitFlatTriangle(f);
+        glEnd();
+        glDisable(GL_BLEND);
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+void MeshModel::drawSphereMapped() {
+    const bool textured = glIsEnabled(GL_TEXTURE_2D);
+    enableSphereMapping();
+    for (int32_t i = 0; i < meshCount; ++i) {
+        const ModelMesh& mesh = meshes[i];
+        const ModelMaterial* material = meshMaterial(*this, mesh);
+        if (!material) {
+            glDisable(GL_TEXTURE_2D);
+            continue;  // no material, no transparency: not drawn
+        }
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, material->ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, material->diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, material->specular);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material->emissive);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material->shininess);
+        if (material->texture != 0) {
+            glBindTexture(GL_TEXTURE_2D, bmpTextures[49]);
+            glEnable(GL_TEXTURE_2D);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        if (!(material->transparency > 0.9f)) continue;
+        glBegin(GL_TRIANGLES);
+        for (int32_t k = 0; k < mesh.triangleCount; ++k)
+            if (validTriangle(*this, mesh.triangleIndices[k])) emitTriangle(*this, triangles[mesh.triangleIndices[k]]);
+        glEnd();
+    }
+    setTexture2D(textured);
+    disableSphereMapping();
+}
+
+void MeshModel::drawReflectionOverlay() {
+    glDisable(GL_CULL_FACE);
+    glColor4f(0.1f, 0.1f, 0.1f, 0.01f);
+    glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO);
+    glBindTexture(GL_TEXTURE_2D, bmpTextures[49]);
+    enableCubeMapReflection();
+    const int n = flatCount(*this);
+    for (int i = 0; i < n; ++i) {
+        glBegin(GL_TRIANGLES);
+        emitFlatTriangle(flatTriangles[i]);
+        glEnd();
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    disableCubeMapReflection();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}

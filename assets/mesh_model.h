@@ -1,0 +1,103 @@
+#pragma once
+// The in-memory model every piece of 3-D geometry is read into: a triangle soup
+// shared by meshes, plus a flat per-triangle copy that lamp code walks.
+#include <cstddef>
+#include <cstdint>
+
+// Capacity of a model's flat triangle list and of triangleCentroids.
+constexpr int kFlatTriangleCapacity = 5000;
+
+struct ModelVertex {
+    int8_t boneId;      // copied from the file, not used
+    float x, y, z;      // model space, y up
+};
+
+struct ModelTriangle {
+    float vertexNormals[3][3];  // one normal per corner
+    float s[3];                 // texture s per corner
+    float t[3];                 // texture t per corner, 1 - the file's t
+    int32_t vertexIndices[3];   // into MeshModel::vertices, each below vertexCount
+    int32_t transparencyBand;   // 0..3, only assignTransparencyBands writes it
+};
+
+struct ModelMesh {
+    int32_t materialIndex;     // into MeshModel::materials, -1 = no material
+    int32_t triangleCount;
+    int32_t* triangleIndices;  // triangleCount indices into MeshModel::triangles; owned
+};
+
+struct ModelMaterial {
+    float ambient[4];   // RGBA
+    float diffuse[4];
+    float specular[4];
+    float emissive[4];  // RGB is the lamp colour in lamp models
+    float shininess;
+    float transparency; // the file's value, 0..1 in sound files
+    uint32_t texture;   // GL texture name, 0 = none; owned
+    char* textureFile;  // path as stored in the file, "" when none; owned
+};
+
+struct FlatCorner {
+    float x, y, z;      // position
+    float s, t;         // texture coordinates as stored in the triangle
+    float nx, ny, nz;   // the corner's normal
+};
+
+struct FlatTriangle {
+    int32_t materialIndex;  // the material of the mesh the triangle came from
+    FlatCorner corners[3];
+    float centroid[3];
+    float sortKey;          // distance from the last sortFlatTriangles viewpoint
+};
+
+class MeshModel {
+public:
+    MeshModel();
+    virtual ~MeshModel();
+    virtual bool loadFromFile(const char* path) = 0;
+
+    // Frees every array, string and GL texture; safe on an empty model.
+    void releaseData();
+    // Creates the GL texture of every material from its textureFile.
+    void loadMaterialTextures();
+
+    // Drawing and the flat list (mesh_drawing.cpp).
+    void drawMeshes(bool cullFar);
+    void buildFlatTriangles();
+    void sortFlatTriangles(float x, float y, float z);
+    void collectCentroids();
+    void drawReflective();
+    void drawFlatDecal();
+    void drawSphereMapped();
+    void drawReflectionOverlay();
+    void assignTransparencyBands();
+
+    FlatTriangle flatTriangles[kFlatTriangleCapacity];  // not cleared by the constructor
+    int32_t meshCount;
+    ModelMesh* meshes;
+    int32_t materialCount;
+    ModelMaterial* materials;
+    int32_t triangleCount;
+    ModelTriangle* triangles;
+    int32_t vertexCount;
+    ModelVertex* vertices;
+};
+
+class Ms3dModel : public MeshModel {
+public:
+    Ms3dModel();
+    bool loadFromFile(const char* path) override;
+};
+
+// Parses a whole .ms3d file image into an empty model. On any fault the model
+// is left empty and false comes back. The file loader and the fuzz target share it.
+bool parseMs3dModel(MeshModel& model, const uint8_t* data, size_t size);
+
+// One centroid per triangle reference of the last collectCentroids.
+struct TriangleCentroid {
+    float x, y, z;     // centroid, model space
+    int32_t material;  // material index of the triangle's mesh, -1 = none
+    float distance;    // written by the sprite field only
+};
+extern TriangleCentroid triangleCentroids[kFlatTriangleCapacity];
+extern int32_t triangleCentroidCount;  // 0..5000

@@ -1,0 +1,3 @@
+#include "graphics/render_targets.h"
+
+RenderTargets renderTargets;

@@ -1,0 +1,3 @@
+#include "race/chase_camera.h"
+
+PhysVec viewerPosition;

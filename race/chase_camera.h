@@ -1,0 +1,6 @@
+#pragma once
+// The chase camera's values for the rest of the frame.
+#include "math/phys_types.h"
+
+// Eye of lamp selection, lighting and reflections; world units. Zero at start.
+extern PhysVec viewerPosition;
