@@ -268,3 +268,7 @@ void AlTest::put(const std::string& relativePath, const std::string& bytes) {
 }
 
 }  // namespace audiotest
+
+namespace audiotest {
+std::string readFileBytes(const std::string& path) { return testsupport::readFile(path); }
+}  // namespace audiotest

@@ -24,6 +24,9 @@ std::vector<int16_t> sineSamples(int channels, int rate, int frames, double freq
 // frames of a sweep that never repeats, so any two stretches differ.
 std::vector<int16_t> sweepSamples(int channels, int rate, int frames);
 
+// The whole of a file; empty when missing.
+std::string readFileBytes(const std::string& path);
+
 // Encodes interleaved samples as Ogg Vorbis; true when the file was written.
 bool writeOgg(const std::string& path, int channels, int rate, const std::vector<int16_t>& samples);
 // Decodes a whole Ogg file as the game asks for it (16-bit signed little
