@@ -61,6 +61,10 @@ TEST(SoundDevice, DescribeBeforeOpenHandsNullToAlcWithoutCrashing) {
     const std::string text = describeSoundDevice();
     EXPECT_EQ(text.rfind("ALC info: \nDEFAULT_DEVICE_SPECIFIER: ", 0), 0u) << text;
     EXPECT_NE(text.find("\nAL info: \nVERSION: "), std::string::npos) << text;
+    BoxRecorder boxes;
+    alcGetError(nullptr);
+    EXPECT_TRUE(checkAlcError());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST(SoundDevice, OpenDescribeCheckAndCloseTheDefaultDevice) {
