@@ -1,0 +1,5 @@
+#include "audio/music.h"
+
+// Defined in this order so that raceMusic is destroyed first at exit.
+SoundSource menuMusic;
+SoundSource raceMusic;
