@@ -83,6 +83,12 @@ struct Reader {
     }
 };
 
+// Zeroed; an empty block keeps its pointer null.
+template <typename T>
+T* newArray(int32_t count) {
+    return count > 0 ? new T[count]() : nullptr;
+}
+
 constexpr size_t kHeaderSize = 14;
 constexpr size_t kVertexSize = 15;
 constexpr size_t kTriangleSize = 70;
@@ -94,7 +100,7 @@ bool parseBlocks(MeshModel& model, Reader& r) {
     if (!r.has(2)) return false;
     const int32_t vertexCount = r.u16();
     if (!r.has(kVertexSize * vertexCount)) return false;
-    model.vertices = new ModelVertex[vertexCount]();
+    model.vertices = newArray<ModelVertex>(vertexCount);
     model.vertexCount = vertexCount;
     for (int32_t i = 0; i < vertexCount; ++i) {
         ModelVertex& v = model.vertices[i];
@@ -109,7 +115,7 @@ bool parseBlocks(MeshModel& model, Reader& r) {
     if (!r.has(2)) return false;
     const int32_t triangleCount = r.u16();
     if (!r.has(kTriangleSize * triangleCount)) return false;
-    model.triangles = new ModelTriangle[triangleCount]();
+    model.triangles = newArray<ModelTriangle>(triangleCount);
     model.triangleCount = triangleCount;
     for (int32_t i = 0; i < triangleCount; ++i) {
         ModelTriangle& t = model.triangles[i];
@@ -129,7 +135,7 @@ bool parseBlocks(MeshModel& model, Reader& r) {
 
     if (!r.has(2)) return false;
     const int32_t meshCount = r.u16();
-    model.meshes = new ModelMesh[meshCount]();
+    model.meshes = newArray<ModelMesh>(meshCount);
     model.meshCount = meshCount;
     // Material indices are checked once the material count is known.
     for (int32_t i = 0; i < meshCount; ++i) {
@@ -138,7 +144,7 @@ bool parseBlocks(MeshModel& model, Reader& r) {
         r.pos += 1 + 32;
         const int32_t n = r.u16();
         if (!r.has(2 * static_cast<size_t>(n) + 1)) return false;
-        m.triangleIndices = new int32_t[n];
+        m.triangleIndices = newArray<int32_t>(n);
         m.triangleCount = n;
         for (int32_t k = 0; k < n; ++k) {
             m.triangleIndices[k] = r.u16();
@@ -150,7 +156,7 @@ bool parseBlocks(MeshModel& model, Reader& r) {
     if (!r.has(2)) return false;
     const int32_t materialCount = r.u16();
     if (!r.has(kMaterialSize * materialCount)) return false;
-    model.materials = new ModelMaterial[materialCount]();
+    model.materials = newArray<ModelMaterial>(materialCount);
     model.materialCount = materialCount;
     for (int32_t i = 0; i < materialCount; ++i) {
         ModelMaterial& m = model.materials[i];

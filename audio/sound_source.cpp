@@ -95,7 +95,8 @@ bool SoundSource::load(const std::string& path, bool loop_, bool stream) {
             if (alSource == 0) {
                 ALuint made = 0;
                 alGenSources(1, &made);
-                if (alGetError() == AL_NO_ERROR) {
+                alGetError();
+                if (made != 0 && alIsSource(made)) {
                     alSource = made;
                     alSourcef(alSource, AL_GAIN, 0.0f);
                     source = alSource;
