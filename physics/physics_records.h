@@ -80,6 +80,9 @@ struct BodyRecord : PhysRigidBody {
 
     void rebuildShape();
     void wake();
+    // Contacts keep the materials they were made with; dropping them lets the
+    // next collision pass make them anew with the current ones.
+    void dropContacts();
     btMatrix3x3 worldInertia(bool inverse) const;
 };
 

@@ -122,6 +122,7 @@ void PhysSimulator::setMaterial(int32_t index, float friction, float restitution
     SimulatorRecord* s = rec(this);
     s->friction[index] = friction;
     s->restitution[index] = restitution;
+    for (auto& body : s->bodies) body->dropContacts();
 }
 
 bool PhysSimulator::getMaterial(int32_t index, float& friction, float& restitution) const {
