@@ -102,7 +102,8 @@ class PhysRigidBody {
 public:
     PhysSimulator* simulator() const;
 
-    // 1: bodies joined by a joint collide with each other (both must have it);
+    // 1: bodies joined by a joint collide with each other (both must have it),
+    // through soft contacts that let parts overlapping at their joint settle;
     // 0 (the default): they pass through one another.
     void setCollideConnected(bool collide);
     bool getCollideConnected() const;

@@ -66,6 +66,7 @@ struct BodyRecord : PhysRigidBody {
     std::vector<std::unique_ptr<GeometryRecord>> geometries;
     std::vector<std::unique_ptr<SensorRecord>> sensors;
     std::vector<std::unique_ptr<ControllerRecord>> controllers;
+    std::vector<JointRecord*> joints;  // the joints that hold this body
     size_t sensorCursor = 0;
     bool collideConnected = false;
     bool shapeDirty = true;
