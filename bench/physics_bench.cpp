@@ -288,3 +288,21 @@ void BM_PhysicsAdvanceRatioToRaycastVehicle(benchmark::State& state) {
 BENCHMARK(BM_PhysicsAdvanceRatioToRaycastVehicle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Handing a track's collision mesh to a new simulator, as every race set-up does.
+void BM_PhysicsTerrainMeshBuild(benchmark::State& state) {
+    const TrackMesh& mesh = trackMesh();
+    for (auto _ : state) {
+        PhysSimulator* sim = PhysSimulator::create(PhysPoolSizes(), vec(0, -kGravity, 0));
+        sim->setTerrainMesh(mesh.vertices.data(), static_cast<int32_t>(mesh.vertices.size()), mesh.triangles.data(),
+                            static_cast<int32_t>(mesh.triangles.size()));
+        benchmark::DoNotOptimize(sim->terrainTriangleCount());
+        PhysSimulator::destroy(sim);
+    }
+    state.counters["triangles"] = static_cast<double>(mesh.triangles.size());
+}
+BENCHMARK(BM_PhysicsTerrainMeshBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
