@@ -65,6 +65,7 @@ protected:
         debugOverlayOn = 0;
         quitRequested = 0;
         windowActive = 0;  // no GL here: the loop must not draw
+        appInstance = nullptr;  // a failed registration leaves it set, as the window system would
         screenId = GameScreen::MainMenu;
     }
     void TearDown() override {
