@@ -83,7 +83,8 @@ TEST(GameRun, WindowOpensRunsAndClosingWritesBothFiles) {
 
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
-        window = run("xdotool search --name '^Korvessa$' 2>/dev/null | head -1");
+        // By process too: other tests may have windows of that title open.
+        window = run("xdotool search --all --pid " + std::to_string(pid) + " --name '^Korvessa$' 2>/dev/null | head -1");
         if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     int status = 0;
