@@ -17,6 +17,12 @@
 
 static float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
+// A music file that did not load leaves no source; setting its gain anyway
+// would leave an OpenAL error pending for the next sound check to report.
+static void setSourceGain(uint32_t source, float gain) {
+    if (source != 0) alSourcef(source, AL_GAIN, gain);
+}
+
 static void useProgram(GLhandleARB program) {
     if (shaderEntryPoints.glUseProgramObjectARB) shaderEntryPoints.glUseProgramObjectARB(program);
 }
@@ -62,7 +68,7 @@ static void raceFrame() {
     raceMusic.updateStream();
     musicFadeLevel += 0.004f * frameTime;
     const float gain = clampUnit(musicFadeLevel);
-    alSourcef(raceMusic.source, AL_GAIN, gain);
+    setSourceGain(raceMusic.source, gain);
     checkpointSound.setGain(gain);
 
     glDisable(GL_BLEND);
@@ -131,7 +137,7 @@ static void menuFrame() {
     hoverSound.setPositionVelocity(cameraEye.x, cameraEye.y + 2.0f, cameraEye.z, 0, 0, 0);
     menuMusic.updateStream();
     musicFadeLevel += 0.004f * frameTime;
-    alSourcef(menuMusic.source, AL_GAIN, clampUnit(musicFadeLevel));
+    setSourceGain(menuMusic.source, clampUnit(musicFadeLevel));
     drawMenu();
 }
 

@@ -48,17 +48,19 @@ static void loadSoundEffects() {
 static const unsigned char kLatchKeys[14] = {VK_SPACE, 'C', 'F', 'G', 'I', 'K', 'L',
                                              'O',      'P', 'R', 'U', 'X', 'Y', 'Z'};
 
+static const unsigned kKeyC = 'C', kKeyG = 'G';
+
 void readGlobalKeys() {
     if (keyDown[VK_ESCAPE] && screenId == GameScreen::Race && !countdownRunning && !raceFinished) {
         raceMusic.stop();
         screenId = GameScreen::Pause;
     }
-    if (keyDown['C'] && !keyLatch && screenId == GameScreen::Race) {
+    if (keyDown[kKeyC] && !keyLatch && screenId == GameScreen::Race) {
         keyLatch = 1;
         ++cameraMode;
         if (cameraMode > 1) cameraMode = 0;
     }
-    if (keyDown['G'] && !keyLatch) {
+    if (keyDown[kKeyG] && !keyLatch) {
         debugOverlayOn = !debugOverlayOn;
         keyLatch = 1;
     }
