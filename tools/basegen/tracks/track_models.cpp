@@ -176,7 +176,7 @@ bool buildTrackModels(const TrackLayout& layout, const Centerline& line, TrackMo
     *out = TrackModels{};
     const std::vector<CenterSample> samples = line.sweepSamples(0.08f, 6.0f, 30.0f);
     buildCollision(line, samples, out->collision);
-    addGroundPlane(line, out->collision, 400.0f, 0.0f);
+    addGroundPlane(line, out->collision, 1200.0f, 0.0f);
 
     buildRoad(layout, line, samples, out->visual);
     buildStartMarks(layout, line, out->visual);
@@ -186,7 +186,7 @@ bool buildTrackModels(const TrackLayout& layout, const Centerline& line, TrackMo
                                 : layout.theme == TrackTheme::Docks ? kTexGroundDocks
                                                                     : kTexGroundCity;
     useTexture(out->visual, ground);
-    addGroundPlane(line, out->visual, 400.0f, 1.0f / 24.0f);
+    addGroundPlane(line, out->visual, 1200.0f, 1.0f / 24.0f);
     addScenery(layout, line, postBases, &out->visual);
 
     out->route = line.routePoints(20.0f, 0.3f, 80.0f, kBodyHeight);
