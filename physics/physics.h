@@ -36,11 +36,14 @@ class PhysSensor;
 class PhysController;
 class PhysJoint;
 
-// Called by the simulator for a controller whose period has run out.
+// Called by the simulator for a controller whose period has run out. Its one
+// virtual operation is onStep; it is never deleted through this class.
 class ForceCallback {
 public:
-    virtual ~ForceCallback() = default;
     virtual void onStep(PhysController* controller) { (void)controller; }
+
+protected:
+    ~ForceCallback() = default;
 };
 
 // Joint types; the numbers are the ones the game passes.
