@@ -2,8 +2,11 @@
 
 namespace basegen {
 
+bool generateSettingsFiles(const std::string& baseDir);
+
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
+    {"settings", generateSettingsFiles},
     {nullptr, nullptr},
 };
 

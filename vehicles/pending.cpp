@@ -1,0 +1,3 @@
+#include "vehicles/pending.h"
+
+float playerSpeed = 0.0f;
