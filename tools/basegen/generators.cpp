@@ -1,9 +1,12 @@
 #include "generators.h"
 
+#include "cars/cars_generator.h"
+
 namespace basegen {
 
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
+    {"cars", generateCars},
     {nullptr, nullptr},
 };
 
