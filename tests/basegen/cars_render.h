@@ -85,6 +85,16 @@ struct Place {
     }
 };
 
+// a after b: p -> a(b(p)).
+inline Place compose(const Place& a, const Place& b) {
+    Place out;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out.r[i][j] = a.r[i][0] * b.r[0][j] + a.r[i][1] * b.r[1][j] + a.r[i][2] * b.r[2][j];
+    const float bt[3] = {b.t.x, b.t.y, b.t.z};
+    out.t = a.point(bt);
+    return out;
+}
+
 struct Tri {
     V3 p[3], n[3];
     float s[3], t[3];
@@ -92,8 +102,16 @@ struct Tri {
     int tag;  // which model drew it
 };
 
+// A lamp of the lamp model, already placed like the geometry.
+struct Lamp {
+    V3 p;
+    float colour[3];
+};
+
 struct Scene {
     std::vector<Tri> tris;
+    std::vector<Lamp> lamps;  // none: one directional light instead
+    float ambient = 0.06f;
     std::deque<Texture> textures;  // keeps the pictures alive at fixed addresses
 
     // Adds a model file; textures are read relative to baseParent (the folder
@@ -184,14 +202,30 @@ inline Frame render(const Scene& scene, V3 eye, V3 target, float fovDeg, int w, 
                 // Lit from both sides like the game (no culling): face the viewer.
                 const V3 view = unit3(sub(eye, {t.p[0].x, t.p[0].y, t.p[0].z}));
                 if (dot3(n, view) < 0) n = {-n.x, -n.y, -n.z};
-                const float lit = 0.35f + 0.65f * std::max(0.0f, dot3(n, light));
+                float lit[3];
+                for (float& l : lit) l = 0.35f + 0.65f * std::max(0.0f, dot3(n, light));
+                if (!scene.lamps.empty()) {
+                    // Lamps shining straight down, fading with distance.
+                    V3 pos{0, 0, 0};
+                    for (int k = 0; k < 3; ++k)
+                        pos = {pos.x + pw[k] * t.p[k].x, pos.y + pw[k] * t.p[k].y, pos.z + pw[k] * t.p[k].z};
+                    for (float& l : lit) l = scene.ambient;
+                    for (const Lamp& lamp : scene.lamps) {
+                        const V3 d = sub(lamp.p, pos);
+                        const float dist2 = dot3(d, d);
+                        const V3 L = unit3(d);
+                        const float spot = std::pow(std::max(0.0f, L.y), 1.5f);
+                        const float k = std::max(0.0f, dot3(n, L)) * spot * 40 / (10 + dist2);
+                        for (int c = 0; c < 3; ++c) lit[c] += k * lamp.colour[c];
+                    }
+                }
                 uint8_t c[3] = {200, 0, 200};
                 if (t.tex) {
                     const int tx = std::min(t.tex->w - 1, std::max(0, static_cast<int>(s * t.tex->w)));
                     const int ty = std::min(t.tex->h - 1, std::max(0, static_cast<int>(tt * t.tex->h)));
                     std::memcpy(c, &t.tex->rgb[(ty * t.tex->w + tx) * 3], 3);
                 }
-                for (int k = 0; k < 3; ++k) f.rgb[i * 3 + k] = static_cast<uint8_t>(std::min(255.0f, c[k] * lit));
+                for (int k = 0; k < 3; ++k) f.rgb[i * 3 + k] = static_cast<uint8_t>(std::min(255.0f, c[k] * lit[k]));
             }
         }
     }

@@ -1,12 +1,14 @@
 #include "generators.h"
 
 #include "cars/cars_generator.h"
+#include "garage/garage_generator.h"
 
 namespace basegen {
 
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
     {"cars", generateCars},
+    {"garage", generateGarage},
     {nullptr, nullptr},
 };
 
