@@ -2,6 +2,7 @@
 
 #include "cars/cars_generator.h"
 #include "garage/garage_generator.h"
+#include "pedestrians/pedestrian_generator.h"
 
 namespace basegen {
 
@@ -9,6 +10,7 @@ namespace basegen {
 static const Generator kGenerators[] = {
     {"cars", generateCars},
     {"garage", generateGarage},
+    {"pedestrians", generatePedestrians},
     {nullptr, nullptr},
 };
 

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cars/car_paint.h"
@@ -39,8 +40,8 @@ void treadUv(const P3& p, const P3& n, const void*, float* s, float* t) {
     float a = std::atan2(p.y, p.x);
     if (a - faceAngle > kPi) a -= 2 * kPi;
     if (faceAngle - a > kPi) a += 2 * kPi;
-    *s = (a + kPi) / (2 * kPi);
-    *t = 0.5f + 0.5f * (p.z + wheelHalfWidth) / (2 * wheelHalfWidth);
+    *s = std::min(1.0f, std::max(0.0f, (a + kPi) / (2 * kPi)));
+    *t = 0.5f + 0.5f * std::min(1.0f, std::max(0.0f, (p.z + wheelHalfWidth) / (2 * wheelHalfWidth)));
 }
 
 // Revolves a profile of (radius, z) points about the z axis.
