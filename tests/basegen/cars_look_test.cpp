@@ -97,16 +97,21 @@ TEST_F(CarsLook, GaragePictures) {
     // Three-quarter views as the garage shows them, kept for review; the check
     // is that the car fills a sensible part of the frame.
     ASSERT_TRUE(ok_);
-    const int w = 320, h = 240;
+    const int w = 400, h = 300;
     for (int car = 1; car <= 18; ++car) {
         carrender::Scene scene;
         ASSERT_TRUE(buildScene(*dir_, car, &scene)) << "car " << car;
-        const carrender::Frame f = carrender::render(scene, {7.5f, 3.2f, 7.5f}, {0, -0.1f, 0}, 35, w, h, {0.4f, 1, 0.5f});
-        carrender::writeFrame(testsupport::buildDir() + "/preview/car" + std::to_string(car) + "_garage.bmp", f);
-        int covered = 0;
-        for (int t : f.tag) covered += t >= 0;
-        EXPECT_GT(covered, w * h / 8) << "car " << car;
-        EXPECT_LT(covered, w * h * 3 / 4) << "car " << car;
+        const V3 eyes[2] = {{7.5f, 3.2f, 7.5f}, {-7.0f, 2.6f, -6.5f}};
+        for (int view = 0; view < 2; ++view) {
+            const carrender::Frame f = carrender::render(scene, eyes[view], {0, -0.1f, 0}, 35, w, h, {0.4f, 1, 0.5f});
+            carrender::writeFrame(testsupport::buildDir() + "/preview/car" + std::to_string(car) +
+                                      (view ? "_rear.bmp" : "_front.bmp"),
+                                  f);
+            int covered = 0;
+            for (int t : f.tag) covered += t >= 0;
+            EXPECT_GT(covered, w * h / 8) << "car " << car;
+            EXPECT_LT(covered, w * h * 3 / 4) << "car " << car;
+        }
     }
 }
 

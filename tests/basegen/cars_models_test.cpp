@@ -236,6 +236,49 @@ TEST_F(CarModels, PedestrianPartsAreTheirBodiesBoxes) {
     }
 }
 
+TEST_F(CarModels, PedestrianFiguresFaceAlongZ) {
+    // The figure as it is created: parts at the table's offsets times 1.1,
+    // the arms turned a quarter about z. From in front (+z) the face shows,
+    // with its red eyes; from behind it does not.
+    ASSERT_TRUE(ok_);
+    struct Placed {
+        const char* file;
+        float x, y, angle;
+    };
+    const Placed parts[] = {
+        {"body.ms3d", 0, 0, 0},           {"head.ms3d", 0, 0.65f, 0},
+        {"right_arm.ms3d", -0.65f, 0.28f, -1.5707964f}, {"left_arm.ms3d", 0.65f, 0.28f, 1.5707964f},
+        {"right_thigh.ms3d", -0.2f, -0.6f, 0}, {"left_thigh.ms3d", 0.2f, -0.6f, 0},
+        {"right_leg.ms3d", -0.2f, -1.3f, 0},   {"left_leg.ms3d", 0.2f, -1.3f, 0},
+    };
+    carrender::Scene scene;
+    for (const Placed& p : parts) {
+        carrender::Place place = carrender::Place::at({p.x * 1.1f, p.y * 1.1f, 0});
+        place.r[0][0] = std::cos(p.angle);
+        place.r[0][1] = -std::sin(p.angle);
+        place.r[1][0] = std::sin(p.angle);
+        place.r[1][1] = std::cos(p.angle);
+        ASSERT_TRUE(scene.add(*dir_ + "/base/zombies/1/" + p.file, *dir_, place, p.file[0] == 'h' ? 1 : 0)) << p.file;
+    }
+    for (float side : {1.0f, -1.0f}) {
+        const carrender::Frame f =
+            carrender::render(scene, {0.8f * side, 0.3f, 4.5f * side}, {0, -0.2f, 0}, 45, 240, 240, {0.3f, 1, side});
+        carrender::writeFrame(testsupport::buildDir() + "/preview/pedestrian" + (side > 0 ? "_front" : "_back") + ".bmp",
+                              f);
+        int eyes = 0, head = 0;
+        for (int i = 0; i < f.w * f.h; ++i) {
+            if (f.tag[i] != 1) continue;
+            ++head;
+            eyes += f.rgb[i * 3] > 2 * f.rgb[i * 3 + 1] + 20;
+        }
+        EXPECT_GT(head, 100);
+        if (side > 0)
+            EXPECT_GT(eyes, 3) << "the face should be on the head's +z side";
+        else
+            EXPECT_EQ(eyes, 0) << "eyes on the back of the head";
+    }
+}
+
 TEST(CarsGenerator, SameBytesEveryRun) {
     const std::string a = testsupport::makeTempDir("cars_det_a"), b = testsupport::makeTempDir("cars_det_b");
     for (const std::string& d : {a, b}) {
