@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cars/car_profile.h"
+#include "cars/stroke_text.h"
 
 namespace basegen {
 namespace cars {
@@ -182,7 +183,7 @@ void paintSide(Painter& p, bool left) {
         fillGlass(p, y0, y1);
         // Door pillar.
         const float xb = d.roofFrontX + 0.42f * (d.roofRearX - d.roofFrontX);
-        p.rect(xb - 0.06f, sill - 0.02f, xb + 0.06f, d.roofY + 0.1f);
+        p.rect(xb - 0.06f, sill - 0.02f, xb + 0.06f, p.prof.top(xb) - 0.07f);
         cairo_set_source_rgb(cr, 0.03, 0.03, 0.03);
         cairo_fill(cr);
         // Door seams and handle.
@@ -216,12 +217,7 @@ void paintSide(Painter& p, bool left) {
             cairo_stroke(cr);
             char text[8];
             std::snprintf(text, sizeof text, "%d", d.number);
-            cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-            cairo_set_font_size(cr, r * 1.25);
-            cairo_text_extents_t ext;
-            cairo_text_extents(cr, text, &ext);
-            cairo_move_to(cr, X - ext.width / 2 - ext.x_bearing, Y - ext.height / 2 - ext.y_bearing);
-            cairo_show_text(cr, text);
+            strokeText(cr, text, X, Y, r * 0.95, r * 0.2);
         }
     }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cars/car_paint.h"
+#include "cars/stroke_text.h"
 #include "models/mesh_builder.h"
 #include "writers/image.h"
 
@@ -227,13 +228,8 @@ Image bannerTexture() {
     cairo_set_source_rgb(c.cr, 0.5, 0.08, 0.05);
     cairo_rectangle(c.cr, 0, 100, 512, 10);
     cairo_fill(c.cr);
-    cairo_select_font_face(c.cr, "Sans", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(c.cr, 72);
-    cairo_text_extents_t ext;
-    cairo_text_extents(c.cr, "KORVESSA", &ext);
-    cairo_move_to(c.cr, 256 - ext.width / 2 - ext.x_bearing, 85);
     cairo_set_source_rgb(c.cr, 0.55, 0.55, 0.58);
-    cairo_show_text(c.cr, "KORVESSA");
+    cars::strokeText(c.cr, "KORVESSA", 256, 52, 58, 10, 0.2);
     return c.finish();
 }
 
