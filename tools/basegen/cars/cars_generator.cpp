@@ -19,8 +19,7 @@ static bool writeCar(const std::string& baseDir, int r) {
     paint.name = "paint";
     paint.texture = "base/" + folder + "body.bmp";
     // Glossy: the body gets the reflection image on top of its texture.
-    const float spec[4] = {0.9f, 0.9f, 0.9f, 1};
-    for (int i = 0; i < 4; ++i) paint.specular[i] = spec[i];
+    for (int i = 0; i < 3; ++i) paint.specular[i] = 0.9f;
     paint.shininess = 96;
     buildCarBody(d, body.addMaterial(paint), body);
 
