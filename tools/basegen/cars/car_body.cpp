@@ -64,6 +64,12 @@ void halfRing(const CarProfile& prof, float x, bool inArch, P3* out) {
     out[8] = {x, top - std::min(0.05f, 0.3f * rise), wt};
     out[9] = {x, top - std::min(0.012f, 0.1f * rise), 0.55f * wt};
     out[10] = {x, top, 0};
+    if (rise < 0) {
+        // A wing standing above the bonnet: keep it high out to the top edge.
+        out[7].y = sh - 0.01f;
+        out[8].y = sh - 0.03f;
+        out[9].y = top - 0.25f * rise;
+    }
 }
 
 void fullRing(const CarProfile& prof, float x, bool inArch, float shrink, P3* ring) {
