@@ -230,8 +230,9 @@ void buildCarBody(const CarDesign& d, int material, Shape& shape) {
     }
     if (d.hoodScoop) {
         SwatchChoice black{Swatch::Black};
-        const float x0 = d.screenX - 1.15f, x1 = d.screenX - 0.35f;
-        addBox(part, {x0, prof.top(x0) - 0.06f, -0.34f}, {x1, prof.top(x1) + 0.09f, 0.34f}, swatchFaceUv, &black);
+        // On the bonnet, ahead of the windscreen.
+        const float x0 = d.screenX + 0.3f, x1 = d.screenX + 1.1f;
+        addBox(part, {x0, prof.top(x1) - 0.06f, -0.34f}, {x1, prof.top(x0) + 0.09f, 0.34f}, swatchFaceUv, &black);
     }
     addSpoiler(part, d, prof);
     if (d.pickupBed) {
