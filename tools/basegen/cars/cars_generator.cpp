@@ -33,7 +33,7 @@ static bool writeCar(const std::string& baseDir, int r) {
 
     const std::string dir = baseDir + "/" + folder;
     if (!writeBmp(dir + "body.bmp", paintCarTexture(d))) return false;
-    if (!writeBmp(dir + "wheel.bmp", paintWheelTexture(d, r))) return false;
+    if (!writeBmp(dir + "wheel.bmp", paintWheelTexture(r))) return false;
     if (!writeShape(dir + "car.ms3d", body)) return false;
     return writeShape(dir + "wheel.ms3d", wheel);
 }

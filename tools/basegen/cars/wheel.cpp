@@ -77,7 +77,7 @@ void buildWheel(const CarDesign& d, int material, Shape& shape) {
             innerFaceUv, &uv);
 }
 
-Image paintWheelTexture(const CarDesign& d, int carNumber) {
+Image paintWheelTexture(int carNumber) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTexSize, kTexSize);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0.07, 0.07, 0.075);
@@ -149,7 +149,6 @@ Image paintWheelTexture(const CarDesign& d, int carNumber) {
         cairo_rectangle(cr, x, q + q * 0.12, 1.5, q * 0.76);
         cairo_fill(cr);
     }
-    (void)d;
     cairo_destroy(cr);
     Image img = cairoToImage(surface);
     cairo_surface_destroy(surface);
