@@ -1,5 +1,9 @@
 #include "generators.h"
 
+#include "cars/cars_generator.h"
+#include "garage/garage_generator.h"
+#include "pedestrians/pedestrian_generator.h"
+
 namespace basegen {
 
 bool generateSettingsFiles(const std::string& baseDir);
@@ -7,6 +11,9 @@ bool generateSettingsFiles(const std::string& baseDir);
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
     {"settings", generateSettingsFiles},
+    {"cars", generateCars},
+    {"garage", generateGarage},
+    {"pedestrians", generatePedestrians},
     {nullptr, nullptr},
 };
 
