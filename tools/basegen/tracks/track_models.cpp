@@ -153,7 +153,7 @@ void buildLamps(const TrackLayout& layout, const Centerline& line, TrackModels* 
     const int count = std::min(kMaxLamps, std::max(4, static_cast<int>(L / 30.0f)));
     const float spacing = L / count;
     const float w = wallDistance();
-    const float headAcross = w - 3.0f, postAcross = w + kWallThickness + 0.8f;
+    const float headAcross = kRoadHalfWidth + 0.5f, postAcross = w + kWallThickness + 0.8f;  // heads over the road edge
     const float headY = 8.4f;
     out->lights.lampMaterial("lamp", layout.lampColor[0], layout.lampColor[1], layout.lampColor[2]);
     for (int k = 0; k < count; ++k) {
