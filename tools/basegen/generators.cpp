@@ -3,6 +3,7 @@
 #include "cars/cars_generator.h"
 #include "garage/garage_generator.h"
 #include "pedestrians/pedestrian_generator.h"
+#include "tracks/track_models.h"
 
 namespace basegen {
 
@@ -14,6 +15,7 @@ static const Generator kGenerators[] = {
     {"cars", generateCars},
     {"garage", generateGarage},
     {"pedestrians", generatePedestrians},
+    {"tracks", generateTracks},
     {nullptr, nullptr},
 };
 
