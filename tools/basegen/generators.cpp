@@ -1,9 +1,17 @@
 #include "generators.h"
 
+#include "art/contact_sheet.h"
+#include "art/sky.h"
+#include "art/textures.h"
+
 namespace basegen {
 
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
+    {"textures", generateTextures},
+    {"sky", generateSky},
+    // Reads back every picture written before it: keep it last.
+    {"contact", generateContactSheet},
     {nullptr, nullptr},
 };
 
