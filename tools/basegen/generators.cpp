@@ -3,6 +3,8 @@
 #include "art/contact_sheet.h"
 #include "art/sky.h"
 #include "art/textures.h"
+#include "effects/particle_effects.h"
+#include "sound/sounds.h"
 
 namespace basegen {
 
@@ -10,6 +12,8 @@ namespace basegen {
 static const Generator kGenerators[] = {
     {"textures", generateTextures},
     {"sky", generateSky},
+    {"effects", generateEffects},
+    {"sounds", generateSounds},
     // Reads back every picture written before it: keep it last.
     {"contact", generateContactSheet},
     {nullptr, nullptr},
