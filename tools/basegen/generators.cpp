@@ -4,6 +4,7 @@
 #include "art/sky.h"
 #include "art/textures.h"
 #include "effects/particle_effects.h"
+#include "music/music.h"
 #include "sound/sounds.h"
 
 namespace basegen {
@@ -14,6 +15,7 @@ static const Generator kGenerators[] = {
     {"sky", generateSky},
     {"effects", generateEffects},
     {"sounds", generateSounds},
+    {"music", generateMusic},
     // Reads back every picture written before it: keep it last.
     {"contact", generateContactSheet},
     {nullptr, nullptr},
