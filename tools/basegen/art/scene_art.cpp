@@ -217,6 +217,7 @@ Image loadingPicture() {
     cairo_rectangle(cr, 0, 540, 800, 60);
     cairo_set_source(cr, band);
     cairo_fill(cr);
+    cairo_pattern_destroy(band);
     cairo_move_to(cr, 230, 560);
     cairo_line_to(cr, 570, 560);
     strokeGlow(cr, kCyan, 1.2, 5, 0.7);
