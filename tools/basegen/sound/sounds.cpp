@@ -44,14 +44,17 @@ Signal engineLoop(const EngineVoice& v) {
     const int length = static_cast<int>(rise * 14);
     for (int c = 0; c < cycles; ++c) {
         for (int k = 0; k < v.cylinders; ++k) {
-            const double t = (c + (k + v.offsets[k]) / v.cylinders) * cycle;
-            double a = v.levels[k] * (1 + random.range(-0.08, 0.08));
+            // Combustion never repeats exactly: a little wander in timing and strength.
+            const double wander = random.range(-0.025, 0.025);
+            const double t = (c + (k + v.offsets[k] + wander) / v.cylinders) * cycle;
+            double a = v.levels[k] * (1 + random.range(-0.14, 0.14));
             if (v.overrun > 0) a *= random.chance(0.12) ? 1.6 : 0.35 + random.range(0, 0.25);
             const int start = static_cast<int>(std::ceil(t));
             for (int i = 0; i < length; ++i) {
                 const double tau = (start + i - t) / rise;
                 const double p = tau * std::exp(1 - tau);
-                pulses[(start + i) % n] += static_cast<float>(a * p);
+                // Pulses wrap round the loop, before its start as well as past its end.
+                pulses[((start + i) % n + n) % n] += static_cast<float>(a * p);
             }
         }
     }
