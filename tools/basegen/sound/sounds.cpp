@@ -125,11 +125,11 @@ Signal tyreSqueal() {
     Signal hiss = noise(n + fade, random);
     filter(hiss, bandpass(2200, 1.2));
     for (int i = 0; i < n + fade; ++i) {
-        if (i % 2205 == 0) target = random.range(-1, 1);
-        wobble += (target - wobble) * 0.0008;
+        if (i % 1323 == 0) target = random.range(-1, 1);
+        wobble += (target - wobble) * 0.0015;
         double x = 0;
         for (int k = 0; k < 3; ++k) {
-            phase[k] += 2 * kPi * base[k] * (1 + 0.035 * wobble + 0.004 * std::sin(i * 0.0021 * (k + 1))) / kSampleRate;
+            phase[k] += 2 * kPi * base[k] * (1 + 0.06 * wobble + 0.006 * std::sin(i * 0.0021 * (k + 1))) / kSampleRate;
             x += std::sin(phase[k]) / (k + 1.5);
         }
         const double am = 0.75 + 0.25 * std::sin(i * 2 * kPi * 13.0 / kSampleRate + wobble);
