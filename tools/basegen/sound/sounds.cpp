@@ -284,6 +284,9 @@ Signal crash(int weight) {
         }
     }
     filter(s, highpass(35));
+    // Saturate, so the hit is dense and loud next to an engine at full gain.
+    normalise(s, 1.0f);
+    for (float& x : s) x = std::tanh(x * 2.5f);
     fadeEnds(s, 4, n / 5);
     normalise(s, static_cast<float>(0.6 + 0.3 * w));
     return s;
