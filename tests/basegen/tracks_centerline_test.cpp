@@ -100,3 +100,43 @@ TEST(Centerline, EveryLayoutBuilds) {
         EXPECT_EQ(ahead.curvature, 0.0f) << n;
     }
 }
+
+TEST(Centerline, HillsRiseSmoothlyAndKeepTheStartLevel) {
+    Centerline line;
+    std::string why;
+    ASSERT_TRUE(line.build(0, 0, -2, kSquare, &why)) << why;
+    const float L = line.length();
+    struct Case {
+        const char* what;
+        std::vector<basegen::HillSpec> hills;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"one hill", {{400, 200, 6}}, true},
+        {"two apart", {{350, 100, 6}, {500, 100, 3}}, true},
+        {"into the flat after the start", {{120, 200, 6}}, false},
+        {"into the flat before the start", {{L - 60, 100, 6}}, false},
+        {"overlapping", {{350, 200, 6}, {450, 200, 3}}, false},
+        {"past the loop's end", {{L - 10, 100, 6}}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(line.setHills(c.hills, 50, 100, &why), c.ok) << c.what;
+    }
+    ASSERT_TRUE(line.setHills({{400, 200, 6}}, 50, 100, &why));
+    const float s0 = line.gridS();
+    EXPECT_NEAR(line.at(s0 + 400).p.y, -2 + 6, 1e-4);
+    EXPECT_NEAR(line.at(s0 + 300).p.y, -2, 1e-4);
+    EXPECT_NEAR(line.at(s0).p.y, -2, 1e-6);
+    for (float s = 0; s < L; s += 2) {
+        EXPECT_GE(line.heightAt(s), 0.0f);
+        EXPECT_LT(std::fabs(line.heightAt(s + 2) - line.heightAt(s)), 2 * (6 * M_PI / 200) + 1e-3) << s;  // at most the slope of the bump
+    }
+    // Route points follow the hill, rounded up to stay above the road.
+    for (const auto& p : line.routePoints(20, 0.3f, 60, 0.82f)) {
+        float sAt;
+        line.distanceTo(static_cast<float>(p.x), static_cast<float>(p.z), &sAt);
+        const float road = line.at(sAt).p.y;
+        EXPECT_GE(p.y, road + 0.82f - 0.05f);
+        EXPECT_LE(p.y, road + 1.82f + 0.05f);
+    }
+}

@@ -31,7 +31,7 @@ class Site {
 public:
     Site(const Centerline& line, const std::vector<Vec3>& keepClear) : line_(line) {
         for (const Vec3& p : keepClear) taken_.push_back({p.x, p.z, 1.0f});
-        ground_ = line.at(0).p.y - kGroundDrop;
+        ground_ = line.at(line.gridS()).p.y - kGroundDrop;
     }
     float ground() const { return ground_; }
     // A free place for something of radius r, gap units beyond the walls.
