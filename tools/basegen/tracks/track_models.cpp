@@ -23,9 +23,17 @@ const float kToGround = -1000.0f;
 float landHeight(const Centerline& line) { return line.at(line.gridS()).p.y - kGroundDrop; }
 
 void settleOnGround(Mesh& mesh, float land) {
-    for (MeshTriangle& t : mesh.triangles)
-        for (MeshCorner& c : t.c)
-            if (c.p.y < land - 100.0f) c.p.y = land;
+    for (MeshTriangle& t : mesh.triangles) {
+        // Wall faces keep their texture's scale however far down they reach.
+        const bool wall = mesh.materials.size() > static_cast<size_t>(t.material) &&
+                          mesh.materials[t.material].name.compare(0, 4, "wall") == 0;
+        for (MeshCorner& c : t.c) {
+            if (c.p.y >= land - 100.0f) continue;
+            const float road = c.p.y - kToGround;
+            if (wall) c.u = 1.0f - (road + kWallHeight - land) / kWallHeight;
+            c.p.y = land;
+        }
+    }
 }
 
 int useTexture(Mesh& mesh, TrackTexture t) { return mesh.material(trackTextureName(t), trackTexturePath(t)); }
