@@ -439,7 +439,7 @@ TEST(OggMemoryCallbacks, ReadSeekAndTellStayInsideTheCopy) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "*** ERROR *** Unknown seek command in VorbisSeek\n");
     EXPECT_EQ(player.readPos, 40);
 
-    uint8_t out[64] = {};
+    uint8_t out[128] = {};
     player.readPos = 90;
     EXPECT_EQ(memoryRead(out, 4, 4, &player), 10u);
     EXPECT_EQ(out[0], 90);
