@@ -159,7 +159,7 @@ Image menuPanel(int index) {
         captionStrip(cr, 325, 395, 0.6);
         break;
     case 16:  // options and information: one large sheet
-        glassBox(cr, 22, 92, 778, 588);
+        glassBox(cr, 6, 92, 794, 588);
         break;
     case 18:  // tuning: package texts, stats, money
         topBand(cr);
