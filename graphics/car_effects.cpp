@@ -63,9 +63,9 @@ void drawCarEffects() {
         fire.update(frameTime, exhaustBase.x, exhaustBase.y, exhaustBase.z);
         smoke.update(frameTime, exhaustBase.x, exhaustBase.y, exhaustBase.z);
         const bool knownModel = car.modelIndex >= 0 && car.modelIndex < kCarModelCount;
-        const CarSpec spec = knownModel ? carSpecs[car.modelIndex] : CarSpec{};
-        for (float side : {spec.exhaustSide, -spec.exhaustSide}) {
-            const Vector3 pipe = m.transformPoint(Vector3(spec.exhaustX, spec.exhaustHeight, side));
+        const CarSpec row = knownModel ? carSpecs[car.modelIndex] : CarSpec{};
+        for (float side : {row.exhaustSide, -row.exhaustSide}) {
+            const Vector3 pipe = m.transformPoint(Vector3(row.exhaustX, row.exhaustHeight, side));
             // Smoke first, so the fire lies over it.
             drawAt(smoke, pipe, dustTexture);
             drawAt(fire, pipe, fireTexture);
