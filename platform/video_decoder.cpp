@@ -13,6 +13,9 @@ extern "C" {
 
 namespace {
 
+// Largest side of a bitmap or video frame, pixels.
+constexpr int kMaxSide = 4096;
+
 // Bytes of one row of a 24-bit bitmap: rows are padded to four bytes.
 size_t dibRowBytes(int width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t(3); }
 
@@ -43,10 +46,9 @@ bool deleteDC(MemoryDCHandle dc) {
 
 BitmapHandle createDibSection(MemoryDCHandle, const BitmapInfoHeader* header, unsigned, uint8_t** bits) {
     if (bits) *bits = nullptr;
-    // Sizes stay small enough that rows times height cannot overflow.
     if (!header || header->size < sizeof(BitmapInfoHeader) || header->bitCount != 24 || header->planes != 1 ||
-        header->compression != BI_RGB || header->width <= 0 || header->width > 16384 || header->height == 0 ||
-        header->height < -16384 || header->height > 16384)
+        header->compression != BI_RGB || header->width <= 0 || header->width > kMaxSide || header->height == 0 ||
+        header->height < -kMaxSide || header->height > kMaxSide)
         return nullptr;
     DibSection* dib = new DibSection;
     dib->header = *header;
@@ -258,7 +260,9 @@ long aviStreamRelease(AviStreamHandle stream) {
 AviFrameGetterHandle aviStreamGetFrameOpen(AviStreamHandle stream, const BitmapInfoHeader* wanted) {
     if (!stream) return nullptr;
     if (wanted && (wanted->bitCount != 24 || wanted->compression != BI_RGB)) return nullptr;
-    if (stream->width <= 0 || stream->height <= 0 || stream->width > 16384 || stream->height > 16384) return nullptr;
+    // A damaged header must not make the getter claim gigabytes for its bitmaps.
+    if (stream->width <= 0 || stream->height <= 0 || stream->width > kMaxSide || stream->height > kMaxSide)
+        return nullptr;
     AVStream* st = stream->format->streams[stream->index];
     const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
     if (!decoder) return nullptr;

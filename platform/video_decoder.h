@@ -36,7 +36,7 @@ typedef DibSection* BitmapHandle;
 // nullptr). Never fails; nothing needs a display.
 MemoryDCHandle createCompatibleDC(void* screenDC);
 bool deleteDC(MemoryDCHandle dc);
-// A bitmap of header's size and depth (24 bits only) whose pixels, zeroed,
+// A 24-bit bitmap of header's size (sides up to 4096) whose pixels, zeroed,
 // are returned in *bits; nullptr for any other header.
 BitmapHandle createDibSection(MemoryDCHandle dc, const BitmapInfoHeader* header, unsigned usage, uint8_t** bits);
 // Selects bitmap into dc; returns the bitmap selected before.
@@ -99,7 +99,7 @@ long aviStreamRelease(AviStreamHandle stream);
 
 // A decompressor for single frames of stream; wanted null asks for the
 // default format (24 bits per pixel, the stream's size). Null when the
-// stream's codec cannot be decoded.
+// stream's codec cannot be decoded or its frames are over 4096 pixels a side.
 AviFrameGetterHandle aviStreamGetFrameOpen(AviStreamHandle stream, const BitmapInfoHeader* wanted);
 // Frame number frame as a packed bitmap: a BitmapInfoHeader, no colour table,
 // then the pixels. Owned by the getter and valid until its next call. Null

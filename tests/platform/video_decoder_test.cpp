@@ -289,7 +289,9 @@ TEST(DrawDib, OnlyTwentyFourBitSectionsAreMade) {
         {{40, 256, 256, 1, 24, 1, 0, 0, 0, 0, 0}, false},
         {{40, 0, 256, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, false},
         {{40, 256, 0, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, false},
-        {{40, 100000, 100000, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, false},
+        {{40, 4096, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, true},
+        {{40, 4097, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, false},
+        {{40, 1, -4097, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, false},
         {{12, 256, 256, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, false},
     };
     for (const Case& c : cases) {
