@@ -146,6 +146,23 @@ TEST_F(FlareGl, OffCentreSourceSendsGhostsThroughTheCentre) {
         << "ghosts lie on the line from the source through the centre";
 }
 
+TEST_F(FlareGl, CornerSourceBeyondTheRimShowsOnlyAMirroredStar) {
+    // Shift the image so the source lands at (0.94, 0.94): 1.33 from the centre,
+    // so the intensity turns negative and every alpha scaled by it clamps to 0.
+    beginScene(50, 320, 100);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glTranslatef(0.94f, 0.94f, 0);
+    gluPerspective(60, 1, 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    const int sourcePixel = int((0.94 + 1) / 2 * kSize);
+    drawLensFlare();
+    EXPECT_GT(brightness(sourcePixel, sourcePixel), 700) << "the star's centre keeps its full alpha";
+    EXPECT_EQ(brightness(5, 5), 0) << "no glare";
+    EXPECT_EQ(brightness(kSize / 2, kSize / 2), 0) << "no ghost";
+    EXPECT_EQ(brightness(sourcePixel - 40, sourcePixel), 0) << "no streak";
+}
+
 TEST_F(FlareGl, HiddenOrOffScreenSourceDrawsNothing) {
     struct Case {
         const char* what;
