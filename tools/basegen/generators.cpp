@@ -3,6 +3,7 @@
 #include "cars/cars_generator.h"
 #include "garage/garage_generator.h"
 #include "pedestrians/pedestrian_generator.h"
+#include "tracks/pedestrian_points.h"
 #include "tracks/track_models.h"
 
 namespace basegen {
@@ -16,6 +17,7 @@ static const Generator kGenerators[] = {
     {"garage", generateGarage},
     {"pedestrians", generatePedestrians},
     {"tracks", generateTracks},
+    {"dudes", generatePedestrianPoints},
     {nullptr, nullptr},
 };
 
