@@ -1,0 +1,101 @@
+// Pedestrians on a generated track: the eight figures stand up on the
+// track's spawn points and stay on their feet, and while the player drives a
+// lap the recycling keeps moving them to points ahead of the car.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "sim/race_driver.h"
+#include "vehicles/pedestrian.h"
+#include "vehicles/pedestrian_spawn_points.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.6f;
+constexpr float kSecondsPerFrame = kFrameTime * 0.028f;
+constexpr int kCountdownFrames = 100;
+
+bool generatedTrackPresent() {
+    struct stat st;
+    return stat("base/maps/1/map.ms3d", &st) == 0 && stat("base/maps/1/points/dudes.dat", &st) == 0;
+}
+
+float carDistance(const Pedestrian& p) {
+    const PhysVec a = p.parts[0]->getPosition(), b = cars[0].body->getPosition();
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+TEST(PedestriansOnTrackOne, StandOnTheirPointsAndFollowThePlayerRound) {
+    if (!generatedTrackPresent()) GTEST_SKIP() << "no generated track 1 in base/maps";
+    racedriver::loadTrackHeadless(1);
+    frameTime = kFrameTime;
+    loadPedestrianSpawnPoints(1);
+    ASSERT_GE(pedestrianSpawnCount, activePedestrianCount);
+
+    // Every figure on one of the nearest points, as the recycling would put it.
+    sortSpawnPointsByDistance();
+    for (int i = 0; i < activePedestrianCount; i++) {
+        PedestrianSpawnPoint& point = pedestrianSpawnPoints[i];
+        point.occupied = true;
+        Pedestrian& p = pedestrians[i];
+        p = Pedestrian();
+        p.spawnPosition.set(point.x, point.y + 1, point.z);
+        p.create(p.spawnPosition);
+        ASSERT_TRUE(p.isCreated()) << i;
+    }
+    const float lowest = racedriver::lowestTerrainY();
+
+    int moves = 0;
+    int framesWithFigureNear = 0, racingFrames = 0;
+    const int frames = kCountdownFrames + static_cast<int>(70 / kSecondsPerFrame);
+    for (int frame = 0; frame < frames; frame++) {
+        countdownRunning = frame < kCountdownFrames;
+        racedriver::rebuildStandings();
+        racedriver::scriptPlayer();
+        stepRace();
+        for (int i = 0; i < activePedestrianCount; i++) pedestrians[i].update();
+        PhysVec spawnBefore[8];
+        for (int i = 0; i < activePedestrianCount; i++) spawnBefore[i] = pedestrians[i].spawnPosition;
+        sortSpawnPointsByDistance();
+        recycleFarthestPedestrian();
+        int movedNow = 0;
+        for (int i = 0; i < activePedestrianCount; i++) {
+            const Pedestrian& p = pedestrians[i];
+            if (p.spawnPosition.x != spawnBefore[i].x || p.spawnPosition.z != spawnBefore[i].z) movedNow++;
+            for (PhysRigidBody* b : p.parts) {
+                const PhysVec at = b->getPosition();
+                ASSERT_TRUE(carworld::finite(at)) << "figure " << i << " frame " << frame;
+                ASSERT_GT(at.y, lowest - 1) << "figure " << i << " fell through the ground, frame " << frame;
+            }
+            if (frame < kCountdownFrames) {
+                // Nothing has reached them yet: every one is on its feet.
+                ASSERT_TRUE(p.standing) << "figure " << i << " fell by itself, frame " << frame;
+                ASSERT_GT(p.parts[0]->getRotation().column(1).y, 0.8f) << "figure " << i << " frame " << frame;
+            }
+        }
+        EXPECT_LE(movedNow, 1) << "frame " << frame;
+        moves += movedNow;
+        if (frame >= kCountdownFrames) {
+            racingFrames++;
+            float nearest = 1e30f;
+            for (int i = 0; i < activePedestrianCount; i++) nearest = std::min(nearest, carDistance(pedestrians[i]));
+            if (nearest < 80) framesWithFigureNear++;
+        }
+    }
+    int fallen = 0;
+    for (int i = 0; i < activePedestrianCount; i++) fallen += !pedestrians[i].standing;
+    std::printf("track 1 pedestrians: %d moves, figure within 80 in %d of %d frames, %d down at the end\n", moves,
+                framesWithFigureNear, racingFrames, fallen);
+    // The player got round a good part of the lap, and figures kept turning up on the way.
+    EXPECT_GT(cars[0].routePointsPassed, 10);
+    EXPECT_GT(moves, 10);
+    EXPECT_GT(framesWithFigureNear, racingFrames * 9 / 10);
+
+    for (int i = 0; i < activePedestrianCount; i++) pedestrians[i].release();
+    racedriver::unloadTrackHeadless();
+}
+
+}  // namespace
