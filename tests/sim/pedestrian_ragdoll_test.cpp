@@ -2,6 +2,8 @@
 // the player's car and walk to it; a car that hits one knocks it down for
 // good; a reset stands it up again.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -154,15 +156,32 @@ TEST(PedestrianHit, ResetStandsAFallenFigureUpAgain) {
     const float resetNeck = pedworld::distance(p.parts[1]->getPosition(), p.parts[0]->getPosition());
     EXPECT_NEAR(resetNeck * 1.1f, createdNeck, 1e-3);
     // The parts stand too close together for their joints...
-    EXPECT_GT(widestGap(p), 0.05f);
+    const float resetGap = widestGap(p);
+    EXPECT_GT(resetGap, 0.05f);
+    // A new figure beside it, to walk along with it for comparison.
+    Pedestrian& fresh = pedestrians[1];
+    fresh.create(PhysVec::sum(place, vec(0, 0, 8)));
+    EXPECT_LT(widestGap(fresh), 1e-3f);
 
-    for (int f = 0; f < framesFor(8); f++) {
+    const int frames = framesFor(8);
+    float settledGap = 0, freshGap = 0;  // means over the last two seconds
+    int settledFrames = 0;
+    for (int f = 0; f < frames; f++) {
         world.frame();
         ASSERT_TRUE(p.standing) << "fell again at frame " << f;
         ASSERT_GT(pedworld::torsoUp(p).y, 0.8f) << "frame " << f;
+        if (f >= frames - framesFor(2)) {
+            settledGap += widestGap(p);
+            freshGap += widestGap(fresh);
+            settledFrames++;
+        }
     }
-    // ...until the joints pulled them back to their created spacing.
-    EXPECT_LT(widestGap(p), 0.03f);
+    // ...until the joints pulled them back to their created spacing: they
+    // then give as little as those of the new figure under the same forces.
+    settledGap /= settledFrames;
+    freshGap /= settledFrames;
+    EXPECT_LT(settledGap, 0.6f * resetGap);
+    EXPECT_NEAR(settledGap, freshGap, 0.01f);
     const float neck = pedworld::distance(p.parts[1]->getPosition(), p.parts[0]->getPosition());
     EXPECT_NEAR(neck, createdNeck, 0.05f);
     EXPECT_GT(p.parts[0]->getPosition().y, 1.4f);
