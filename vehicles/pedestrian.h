@@ -53,7 +53,8 @@ public:
 
     // Builds the bodies and joints in simulator around the spawn position. When
     // a pool runs out, what was made is freed again and the figure stays
-    // uncreated (isCreated false).
+    // uncreated (isCreated false). Handles held from before are dropped, not
+    // freed: release a figure before creating it again in the same simulator.
     void create(const PhysVec& position);
     // Stands the figure up again at position with its parts at the table offsets.
     void reset(const PhysVec& position);

@@ -1,6 +1,7 @@
 #include "vehicles/pedestrian_spawn_points.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -70,15 +71,16 @@ float squaredDistance(const PhysVec& a, float x, float y, float z) {
 void loadPedestrianSpawnPoints(int32_t track) {
     int32_t n = 0;
     if (track >= 1 && track <= 20) {
-        std::vector<unsigned char> bytes;
+        // Bytes past the count and the 1000 points are never used; they are not read.
+        std::vector<unsigned char> bytes(4 + 12 * kMaxPedestrianSpawnPoints);
+        size_t got = 0;
         dataFile = openDataFile(kSpawnFiles[track - 1], "rb");
         if (dataFile) {
-            unsigned char chunk[4096];
-            size_t got;
-            while ((got = std::fread(chunk, 1, sizeof chunk, dataFile)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+            got = std::fread(bytes.data(), 1, bytes.size(), dataFile);
             std::fclose(dataFile);
             dataFile = nullptr;
         }
+        bytes.resize(got);
         if (bytes.size() >= 4) {
             const int32_t count = static_cast<int32_t>(wordAt(bytes.data()));
             const int64_t present = (static_cast<int64_t>(bytes.size()) - 4) / 12;
@@ -112,6 +114,7 @@ void savePedestrianSpawnPoints() {
 }
 
 void sortSpawnPointsByDistance() {
+    assert(cars[0].body);
     const PhysVec car = cars[0].body->getPosition();
     const int32_t n = clampedCount(pedestrianSpawnCount);
     for (int32_t i = 0; i < n; i++) {
@@ -127,6 +130,7 @@ void sortSpawnPointsByDistance() {
 }
 
 void recycleFarthestPedestrian() {
+    assert(cars[0].body);
     const PhysVec car = cars[0].body->getPosition();
     const int32_t n = std::min(clampedCount(pedestrianSpawnCount), activeCount());
     for (int32_t i = 0; i < n; i++) {
