@@ -33,11 +33,6 @@ void drawRaceCars() {}
 void transformLightsToObjectSpace() {}
 void uploadLightVectors() {}
 void drawSkyBox(float, float, float, float, float, float) {}
-void drawCarEffects() {}
 void drawCheckpointMarker() {}
 void drawLampGlows() {}
 void buildLampTable(MeshModel*) {}
-
-ParticleEmitter firePipeEmitters[4];
-ParticleEmitter smokePipeEmitters[4];
-ParticleEmitter dustEmitters[4];

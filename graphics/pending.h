@@ -8,6 +8,8 @@
 class MeshModel;
 class Ms3dModel;
 
+#include "graphics/car_effects.h"
+#include "graphics/particle_emitter.h"
 #include "graphics/render_targets.h"
 
 struct ShaderPrograms {
@@ -53,18 +55,6 @@ void drawRaceCars();
 void transformLightsToObjectSpace();
 void uploadLightVectors();
 void drawSkyBox(float x, float y, float z, float width, float height, float depth);
-void drawCarEffects();
 void drawCheckpointMarker();
 void drawLampGlows();
 void buildLampTable(MeshModel* lightModel);
-
-// The three fields of a particle effect that the drivers steer between frames.
-class ParticleEmitter {
-public:
-    float startLife;  // life of a restarted particle: the effect's intensity
-    float color[3];   // r, g, b of every particle
-    uint8_t respawn;  // restart particles whose life fell below 0
-};
-extern ParticleEmitter firePipeEmitters[4];   // exhaust fire of cars 0..3
-extern ParticleEmitter smokePipeEmitters[4];  // exhaust smoke of cars 0..3
-extern ParticleEmitter dustEmitters[4];       // wheel dust of cars 0..3

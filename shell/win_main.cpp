@@ -13,6 +13,7 @@
 #include "race/pending.h"
 #include "race/race_state.h"
 #include "shell/frame_clock.h"
+#include "shell/intro_video.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 
@@ -63,6 +64,7 @@ int64_t runMessageLoop() {
 }
 
 int WinMain(void*, void*, char*, int) {
+    makeAviMemoryDC();  // made already by its static initialiser; this keeps the player linked in
     loadSettingsFile(kSettingsFilePath);
     postTargetSize[0] = 512;
     postTargetSize[1] = 512;

@@ -1,10 +1,17 @@
 #include "generators.h"
 
+#include "art/contact_sheet.h"
+#include "art/sky.h"
+#include "art/textures.h"
 #include "cars/cars_generator.h"
+#include "effects/particle_effects.h"
 #include "garage/garage_generator.h"
+#include "music/music.h"
 #include "pedestrians/pedestrian_generator.h"
+#include "sound/sounds.h"
 #include "tracks/pedestrian_points.h"
 #include "tracks/track_models.h"
+#include "video/title_sequence.h"
 
 namespace basegen {
 
@@ -18,6 +25,14 @@ static const Generator kGenerators[] = {
     {"pedestrians", generatePedestrians},
     {"tracks", generateTracks},
     {"dudes", generatePedestrianPoints},
+    {"textures", generateTextures},
+    {"sky", generateSky},
+    {"effects", generateEffects},
+    {"sounds", generateSounds},
+    {"music", generateMusic},
+    {"video", generateVideo},
+    // Reads back every picture written before it: keep it last.
+    {"contact", generateContactSheet},
     {nullptr, nullptr},
 };
 
