@@ -206,6 +206,14 @@ void Pedestrian::reset(const PhysVec& position) {
         parts[k]->setRotation(restRotations[k]);
         parts[k]->setVelocity(zero);
     }
+    // The arm and foot forces act at world points: left at the old place they
+    // would wrench a figure moved far away until the next update.
+    anchorEndForces();
+}
+
+void Pedestrian::anchorEndForces() {
+    for (int k = 2; k <= 3; k++) parts[k]->setForceWithTorque(walkForce, partEnd(parts[k]));
+    for (int k = 6; k <= 7; k++) parts[k]->setForceWithTorque(footForce, partEnd(parts[k]));
 }
 
 void Pedestrian::update() {
@@ -276,12 +284,11 @@ void Pedestrian::update() {
 
     torso->setAngularMomentum(turnMomentum);
     head->setForce(headLift);
-    for (int k = 2; k <= 3; k++) parts[k]->setForceWithTorque(walkForce, partEnd(parts[k]));
+    anchorEndForces();
     parts[4]->setForce(PhysVec::scaled(headSide, -12 * hipSpread));
     parts[5]->setForce(PhysVec::scaled(headSide, 12 * hipSpread));
     parts[4]->setTorque(PhysVec::scaled(legSwingAxis, rightSwing));
     parts[5]->setTorque(PhysVec::scaled(legSwingAxis, leftSwing));
-    for (int k = 6; k <= 7; k++) parts[k]->setForceWithTorque(footForce, partEnd(parts[k]));
     head->applyImpulse(fallImpulse);
     parts[2]->applyImpulse(fallImpulse);
     parts[3]->applyImpulse(fallImpulse);

@@ -100,6 +100,8 @@ public:
 
 private:
     void setStandingFields();
+    // walkForce at the ends of the arms, footForce at the ends of the shins.
+    void anchorEndForces();
 };
 
 // Ten figures; the spawn points use the first eight.

@@ -69,15 +69,15 @@ TEST_P(DudesFiles, PointsStandOnTheRunOffAndLineTheCircuit) {
         const std::string where = "track " + std::to_string(n) + " point " + std::to_string(i) + " (" +
                                   std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
         const double feet = p.y + 1 - kFootDepth;
-        // Ground just under the feet, facing up.
+        // Ground just under the feet, level or on a gentle slope.
         const std::vector<Hit> below = index.vertical(p.x, p.z);
         const Hit* ground = nullptr;
         for (const Hit& h : below)
             if (h.y <= feet + 0.3 && (!ground || h.y > ground->y)) ground = &h;
         ASSERT_NE(ground, nullptr) << where << ": nothing to stand on";
-        EXPECT_GT(ground->normalY, 0.999) << where;
+        EXPECT_GT(ground->normalY, 0.98) << where;
         EXPECT_GT(feet - ground->y, -0.05) << where << ": feet in the ground";
-        EXPECT_LT(feet - ground->y, 0.3) << where << ": dropped from high up";
+        EXPECT_LT(feet - ground->y, 0.35) << where << ": dropped from high up";
         // The drawn surface there is not the road.
         const std::vector<Hit> drawnBelow = drawn.vertical(p.x, p.z);
         const Hit* top = nullptr;

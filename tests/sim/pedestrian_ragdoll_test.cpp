@@ -187,4 +187,24 @@ TEST(PedestrianHit, ResetStandsAFallenFigureUpAgain) {
     EXPECT_GT(p.parts[0]->getPosition().y, 1.4f);
 }
 
+TEST(PedestrianHit, AWalkingFigureMovedFarStaysOnItsFeet) {
+    // The recycling moves figures across the track while they walk.
+    for (float jump : {0.0f, 6.0f, 200.0f}) {
+        pedworld::World world;
+        frameTime = kFrameTime;
+        world.placeCar(40, 0.82f, 30);
+        Pedestrian& p = pedestrians[0];
+        p.create(vec(0, kStandHeight, 0));
+        for (int f = 0; f < framesFor(5); f++) world.frame();
+        ASSERT_TRUE(p.standing) << jump;
+        const PhysVec at = p.parts[0]->getPosition();
+        p.reset(vec(at.x - jump, kStandHeight, at.z));
+        for (int f = 0; f < framesFor(5); f++) {
+            world.frame();
+            ASSERT_TRUE(p.standing) << "moved " << jump << ": fell at frame " << f << ", spin " << p.torsoSpin;
+            ASSERT_GT(pedworld::torsoUp(p).y, 0.8f) << "moved " << jump << ", frame " << f;
+        }
+    }
+}
+
 }  // namespace

@@ -48,7 +48,9 @@ TEST(PedestriansOnTrackOne, StandOnTheirPointsAndFollowThePlayerRound) {
     }
     const float lowest = racedriver::lowestTerrainY();
 
-    int moves = 0;
+    bool wasStanding[8];
+    for (int i = 0; i < 8; i++) wasStanding[i] = true;
+    int moves = 0, falls = 0;
     int framesWithFigureNear = 0, racingFrames = 0;
     const int frames = kCountdownFrames + static_cast<int>(70 / kSecondsPerFrame);
     for (int frame = 0; frame < frames; frame++) {
@@ -61,6 +63,20 @@ TEST(PedestriansOnTrackOne, StandOnTheirPointsAndFollowThePlayerRound) {
         for (int i = 0; i < activePedestrianCount; i++) spawnBefore[i] = pedestrians[i].spawnPosition;
         sortSpawnPointsByDistance();
         recycleFarthestPedestrian();
+        for (int i = 0; i < activePedestrianCount; i++) {
+            const Pedestrian& p = pedestrians[i];
+            if (wasStanding[i] && !p.standing) {
+                // Only a car knocks a figure down.
+                float nearestCar = 1e30f;
+                for (const Car& car : cars) {
+                    const PhysVec a = p.parts[0]->getPosition(), b = car.body->getPosition();
+                    nearestCar = std::min(nearestCar, std::hypot(a.x - b.x, a.z - b.z));
+                }
+                EXPECT_LT(nearestCar, 8) << "figure " << i << " fell with no car near, frame " << frame;
+                falls++;
+            }
+            wasStanding[i] = p.standing;
+        }
         int movedNow = 0;
         for (int i = 0; i < activePedestrianCount; i++) {
             const Pedestrian& p = pedestrians[i];
@@ -85,10 +101,8 @@ TEST(PedestriansOnTrackOne, StandOnTheirPointsAndFollowThePlayerRound) {
             if (nearest < 80) framesWithFigureNear++;
         }
     }
-    int fallen = 0;
-    for (int i = 0; i < activePedestrianCount; i++) fallen += !pedestrians[i].standing;
-    std::printf("track 1 pedestrians: %d moves, figure within 80 in %d of %d frames, %d down at the end\n", moves,
-                framesWithFigureNear, racingFrames, fallen);
+    std::printf("track 1 pedestrians: %d moves, %d knocked down, figure within 80 in %d of %d frames\n", moves, falls,
+                framesWithFigureNear, racingFrames);
     // The player got round a good part of the lap, and figures kept turning up on the way.
     EXPECT_GT(cars[0].routePointsPassed, 10);
     EXPECT_GT(moves, 10);
