@@ -1,10 +1,11 @@
-// Pedestrians on a generated track: the eight figures stand up on the
+// Pedestrians on the generated tracks: the eight figures stand up on the
 // track's spawn points and stay on their feet, and while the player drives a
 // lap the recycling keeps moving them to points ahead of the car.
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,10 @@ constexpr float kFrameTime = 1.6f;
 constexpr float kSecondsPerFrame = kFrameTime * 0.028f;
 constexpr int kCountdownFrames = 100;
 
-bool generatedTrackPresent() {
+bool generatedTrackPresent(int track) {
+    const std::string dir = "base/maps/" + std::to_string(track);
     struct stat st;
-    return stat("base/maps/1/map.ms3d", &st) == 0 && stat("base/maps/1/points/dudes.dat", &st) == 0;
+    return stat((dir + "/map.ms3d").c_str(), &st) == 0 && stat((dir + "/points/dudes.dat").c_str(), &st) == 0;
 }
 
 float carDistance(const Pedestrian& p) {
@@ -28,11 +30,14 @@ float carDistance(const Pedestrian& p) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-TEST(PedestriansOnTrackOne, StandOnTheirPointsAndFollowThePlayerRound) {
-    if (!generatedTrackPresent()) GTEST_SKIP() << "no generated track 1 in base/maps";
-    racedriver::loadTrackHeadless(1);
+class PedestriansOnTrack : public ::testing::TestWithParam<int> {};
+
+TEST_P(PedestriansOnTrack, StandOnTheirPointsAndFollowThePlayerRound) {
+    const int track = GetParam();
+    if (!generatedTrackPresent(track)) GTEST_SKIP() << "no generated track " << track << " in base/maps";
+    racedriver::loadTrackHeadless(track);
     frameTime = kFrameTime;
-    loadPedestrianSpawnPoints(1);
+    loadPedestrianSpawnPoints(track);
     ASSERT_GE(pedestrianSpawnCount, activePedestrianCount);
 
     // Every figure on one of the nearest points, as the recycling would put it.
@@ -51,6 +56,8 @@ TEST(PedestriansOnTrackOne, StandOnTheirPointsAndFollowThePlayerRound) {
     bool wasStanding[8];
     for (int i = 0; i < 8; i++) wasStanding[i] = true;
     int moves = 0, falls = 0;
+    float driven = 0;  // by the player, world units
+    PhysVec lastCar = cars[0].body->getPosition();
     int framesWithFigureNear = 0, racingFrames = 0;
     const int frames = kCountdownFrames + static_cast<int>(70 / kSecondsPerFrame);
     for (int frame = 0; frame < frames; frame++) {
@@ -95,21 +102,27 @@ TEST(PedestriansOnTrackOne, StandOnTheirPointsAndFollowThePlayerRound) {
         EXPECT_LE(movedNow, 1) << "frame " << frame;
         moves += movedNow;
         if (frame >= kCountdownFrames) {
+            const PhysVec now = cars[0].body->getPosition();
+            driven += std::hypot(now.x - lastCar.x, now.z - lastCar.z);
+            lastCar = now;
             racingFrames++;
             float nearest = 1e30f;
             for (int i = 0; i < activePedestrianCount; i++) nearest = std::min(nearest, carDistance(pedestrians[i]));
             if (nearest < 80) framesWithFigureNear++;
         }
     }
-    std::printf("track 1 pedestrians: %d moves, %d knocked down, figure within 80 in %d of %d frames\n", moves, falls,
-                framesWithFigureNear, racingFrames);
-    // The player got round a good part of the lap, and figures kept turning up on the way.
-    EXPECT_GT(cars[0].routePointsPassed, 10);
-    EXPECT_GT(moves, 10);
+    std::printf("track %d pedestrians: %.0f units driven, %d moves, %d knocked down, figure within 80 in %d of %d frames\n",
+                track, driven, moves, falls, framesWithFigureNear, racingFrames);
+    // The player got some way round, and figures kept turning up on the way:
+    // one moved for every 25 to 30 units driven (the points stand 24 apart).
+    EXPECT_GT(driven, 200);
+    EXPECT_GT(moves, driven / 50);
     EXPECT_GT(framesWithFigureNear, racingFrames * 9 / 10);
 
     for (int i = 0; i < activePedestrianCount; i++) pedestrians[i].release();
     racedriver::unloadTrackHeadless();
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, PedestriansOnTrack, ::testing::Range(1, 16));
 
 }  // namespace
