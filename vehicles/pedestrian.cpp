@@ -163,8 +163,8 @@ void Pedestrian::create(const PhysVec& position) {
         joint->setType(row.hinge ? PHYS_JOINT_HINGE : PHYS_JOINT_BALL_SOCKET);
         joint->setJointFrameWorld(frame);
         if (j == 3 || j == 4) {
-            // The hips' cone on the torso leans forward, so the thighs swing
-            // ahead of the figure rather than sideways.
+            // On the torso the hips' cone is tipped a further 0.3 pi about
+            // the sideways axis, after its turn about z.
             PhysQuat q1, q2;
             q1.setAxisAngle(row.frameAngle, vec(0, 0, 1));
             q2.setAxisAngle(-0.9424779f, vec(1, 0, 0));
