@@ -8,7 +8,7 @@
 #include "menus/pending.h"
 #include "platform/message_box.h"
 #include "shell/settings.h"
-#include "vehicles/pending.h"
+#include "vehicles/car.h"
 
 void* appInstance = nullptr;
 WindowHandle mainWindow = nullptr;

@@ -21,7 +21,7 @@
 #include "shell/settings.h"
 #include "shell/win_main.h"
 #include "support/paths.h"
-#include "vehicles/pending.h"
+#include "vehicles/car.h"
 
 namespace {
 
