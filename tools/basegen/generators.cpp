@@ -1,9 +1,15 @@
 #include "generators.h"
 
+#include "tracks/track_models.h"
+
 namespace basegen {
+
+bool generateSettingsFiles(const std::string& baseDir);
 
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
+    {"settings", generateSettingsFiles},
+    {"tracks", generateTracks},
     {nullptr, nullptr},
 };
 

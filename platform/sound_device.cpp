@@ -1,0 +1,7 @@
+#include "platform/sound_device.h"
+
+ALCdevice* openSoundDevice(const char* name) {
+    ALCdevice* device = alcOpenDevice(name);
+    if (!device) device = alcOpenDevice(nullptr);
+    return device;
+}

@@ -1,0 +1,90 @@
+#include "shell/settings.h"
+
+#include "platform/data_file.h"
+
+GameSettings settings;
+const char* const kSettingsFilePath = ".\\base\\menu.inf";
+const GameSettings kDefaultSettings = {1, 800, 600, 32, 24, 1, 1, 1};
+
+int32_t postTargetSize[2];
+uint8_t keyDown[256];
+uint8_t keyLatch = 0;
+uint8_t debugOverlayOn = 0;
+uint8_t quitRequested = 0;
+uint8_t windowActive = 1;
+uint8_t fullscreenMode = 1;
+uint8_t applyPressed = 0;
+
+FILE* dataFile = nullptr;
+
+bool resolutionSize(int32_t index, int32_t* width, int32_t* height) {
+    static const int32_t sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    if (index < 0 || index > 2) return false;
+    *width = sizes[index][0];
+    *height = sizes[index][1];
+    return true;
+}
+
+static int32_t getWord(const uint8_t* at) {
+    const uint32_t u = static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+                       (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+    return static_cast<int32_t>(u);
+}
+
+static void putWord(uint8_t* at, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    at[0] = static_cast<uint8_t>(u);
+    at[1] = static_cast<uint8_t>(u >> 8);
+    at[2] = static_cast<uint8_t>(u >> 16);
+    at[3] = static_cast<uint8_t>(u >> 24);
+}
+
+bool loadSettingsFile(const char* path) {
+    uint8_t bytes[kSettingsFileBytes];
+    size_t got = 0;
+    dataFile = openDataFile(path, "rb");
+    if (dataFile) {
+        got = std::fread(bytes, 1, sizeof bytes, dataFile);
+        std::fclose(dataFile);
+        dataFile = nullptr;
+    }
+    const GameSettings& d = kDefaultSettings;
+    const int words = static_cast<int>(got / 4);
+    auto word = [&](int i, int32_t fallback) { return i < words ? getWord(bytes + 4 * i) : fallback; };
+
+    settings.resolutionIndex = word(0, d.resolutionIndex);
+    if (!resolutionSize(settings.resolutionIndex, &settings.screenWidth, &settings.screenHeight)) {
+        settings.resolutionIndex = d.resolutionIndex;
+        resolutionSize(settings.resolutionIndex, &settings.screenWidth, &settings.screenHeight);
+    }
+    settings.colourBits = word(1, d.colourBits);
+    if (settings.colourBits != 16 && settings.colourBits != 32) settings.colourBits = d.colourBits;
+    settings.depthBits = word(2, d.depthBits);
+    if (settings.depthBits != 16 && settings.depthBits != 24) settings.depthBits = d.depthBits;
+    settings.soundEnabled = word(3, d.soundEnabled) != 0 ? 1 : 0;
+    settings.musicEnabled = word(4, d.musicEnabled) != 0 ? 1 : 0;
+    settings.mouseSteerFactor = word(5, d.mouseSteerFactor);
+    return got == sizeof bytes;
+}
+
+void encodeSettings(uint8_t out[kSettingsFileBytes]) {
+    int32_t index = settings.resolutionIndex;
+    if (applyPressed) {
+        // Only "  Apply" carries a resolution picked on the options screen.
+        if (settings.screenWidth == 640) index = 0;
+        if (settings.screenWidth == 800) index = 1;
+        if (settings.screenWidth == 1024) index = 2;
+    }
+    putWord(out + 0, index);
+    putWord(out + 4, settings.colourBits);
+    putWord(out + 8, settings.depthBits);
+    putWord(out + 12, settings.soundEnabled ? 1 : 0);
+    putWord(out + 16, settings.musicEnabled ? 1 : 0);
+    putWord(out + 20, settings.mouseSteerFactor);
+}
+
+bool saveSettingsFile(const char* path) {
+    uint8_t bytes[kSettingsFileBytes];
+    encodeSettings(bytes);
+    return replaceDataFile(path, bytes, sizeof bytes);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The settings from "menu.inf" and the flags that the entry, the window
+// procedure, the frame function and the driving share.
+#include <cstdint>
+#include <cstdio>
+
+struct GameSettings {
+    int32_t resolutionIndex;   // 0 = 640 x 480, 1 = 800 x 600, 2 = 1024 x 768
+    int32_t screenWidth;       // pixels of the display mode; the options screen changes it
+    int32_t screenHeight;      // pixels, set with screenWidth
+    int32_t colourBits;        // 16 or 32
+    int32_t depthBits;         // 16 or 24
+    uint8_t soundEnabled;      // sound effects are played
+    uint8_t musicEnabled;      // menu and race music are played
+    int32_t mouseSteerFactor;  // mouse steering multiplier; written back as read
+};
+extern GameSettings settings;
+
+extern const char* const kSettingsFilePath;  // ".\base\menu.inf"
+enum : int { kSettingsFileWords = 6, kSettingsFileBytes = 24 };
+
+// Used when menu.inf is missing or short, and in place of a word outside what
+// the options screen offers: 800 x 600, 32-bit colour, 24-bit depth, sound
+// and music on, mouse factor 1.
+extern const GameSettings kDefaultSettings;
+
+extern int32_t postTargetSize[2];  // glow and luminance targets, pixels: 512 x 512
+extern uint8_t keyDown[256];       // 1 while the key of that virtual-key code is held
+extern uint8_t keyLatch;           // one-shot latch of C and G
+extern uint8_t debugOverlayOn;     // the frame draws the debug overlay
+extern uint8_t quitRequested;      // the quit screen's "Yes": ends the message loop
+extern uint8_t windowActive;       // frames run only while set; starts 1
+extern uint8_t fullscreenMode;     // full screen requested; starts 1
+extern uint8_t applyPressed;       // "  Apply" was pressed on the options screen
+
+// The one stream through which data files are read, one at a time.
+extern FILE* dataFile;
+
+// The size of a resolution index; false (nothing written) for any other index.
+bool resolutionSize(int32_t index, int32_t* width, int32_t* height);
+
+// Fills settings from the file. Missing words take the default; a resolution
+// index other than 0 to 2, colour bits other than 16 or 32 and depth bits other
+// than 16 or 24 take the default too. True when all 24 bytes were there.
+bool loadSettingsFile(const char* path);
+// The six words as they go to the file.
+void encodeSettings(uint8_t out[kSettingsFileBytes]);
+// Replaces the file whole; false when it could not be written.
+bool saveSettingsFile(const char* path);

@@ -1,0 +1,124 @@
+#include "shell/win_main.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "audio/pending.h"
+#include "menus/game_screen.h"
+#include "platform/shell_open.h"
+#include "platform/sound_device.h"
+#include "platform/win_messages.h"
+#include "race/career.h"
+#include "race/pending.h"
+#include "race/race_state.h"
+#include "shell/frame_clock.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+
+const char* const kPublisherUrl = KORVESSA_PUBLISHER_URL;
+
+// The sixteen effects in the order they are loaded and released.
+static SoundEffect* const soundEffects[16] = {
+    &engineSounds[0], &engineSounds[1], &engineSounds[2], &engineSounds[3],
+    &crashSounds[0],  &crashSounds[1],  &crashSounds[2],  &crashSounds[3],
+    &skidSound,       &checkpointSound, &engineCoastSound, &gearSound,
+    &nitroSound,      &windSound,       &clickSound,      &hoverSound,
+};
+
+static void loadSoundEffects() {
+    engineSounds[0].load("base/sound/en1.wav", true);
+    engineSounds[1].load("base/sound/en2.wav", true);
+    engineSounds[2].load("base/sound/en3.wav", true);
+    engineSounds[3].load("base/sound/en4.wav", true);
+    crashSounds[0].load("base/sound/cr0.wav", false);
+    crashSounds[1].load("base/sound/cr1.wav", false);
+    crashSounds[2].load("base/sound/cr2.wav", false);
+    crashSounds[3].load("base/sound/cr3.wav", false);
+    skidSound.load("base/sound/st.wav", true);
+    checkpointSound.load("base/sound/point.wav", false);
+    engineCoastSound.load("base/sound/en_pass.wav", true);
+    gearSound.load("base/sound/gear.wav", false);
+    nitroSound.load("base/sound/nitro.wav", true);
+    windSound.load("base/sound/wind.wav", true);
+    clickSound.load("base/sound/menu1.wav", false);
+    hoverSound.load("base/sound/menu2.wav", false);
+}
+
+// Keys that hold the C/G latch set while any of them is down.
+static const unsigned char kLatchKeys[14] = {VK_SPACE, 'C', 'F', 'G', 'I', 'K', 'L',
+                                             'O',      'P', 'R', 'U', 'X', 'Y', 'Z'};
+
+void readGlobalKeys() {
+    if (keyDown[VK_ESCAPE] && screenId == GameScreen::Race && !countdownRunning && !raceFinished) {
+        raceMusic.stop();
+        screenId = GameScreen::Pause;
+    }
+    if (keyDown['C'] && !keyLatch && screenId == GameScreen::Race) {
+        keyLatch = 1;
+        ++cameraMode;
+        if (cameraMode > 1) cameraMode = 0;
+    }
+    if (keyDown['G'] && !keyLatch) {
+        debugOverlayOn = !debugOverlayOn;
+        keyLatch = 1;
+    }
+    bool held = false;
+    for (unsigned char k : kLatchKeys) held = held || keyDown[k];
+    if (!held) keyLatch = 0;
+}
+
+int64_t runMessageLoop() {
+    Message msg = {nullptr, 0, 0, 0};
+    for (;;) {
+        if (peekMessage(&msg, true)) {
+            if (msg.message == WM_QUIT) break;
+            translateMessage(&msg);
+            dispatchMessage(&msg);
+            continue;
+        }
+        bool done = false;
+        if (windowActive && !runFrame()) done = true;
+        if (quitRequested) done = true;
+        else swapBuffers(windowDC);
+        readGlobalKeys();
+        if (done) break;
+    }
+    return static_cast<int64_t>(msg.wParam);
+}
+
+int WinMain(void*, void*, char*, int) {
+    loadSettingsFile(kSettingsFilePath);
+    postTargetSize[0] = 512;
+    postTargetSize[1] = 512;
+    loadCareerFile(kCareerFilePath);
+
+    ALCdevice* device = openSoundDevice("DirectSound3D");
+    if (!device) return -1;
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    alcMakeContextCurrent(context);
+    alGetError();
+
+    loadSoundEffects();
+    menuMusic.load(".\\base\\music\\menu.ogg", true, true);
+    alDistanceModel(AL_INVERSE_DISTANCE);
+
+    if (!createMainWindow("Korvessa", settings.screenWidth, settings.screenHeight, settings.colourBits,
+                          fullscreenMode != 0, settings.depthBits))
+        return 0;
+
+    const int64_t exitCode = runMessageLoop();
+
+    for (SoundEffect* effect : soundEffects) effect->release();
+    menuMusic.close();
+    ALCcontext* current = alcGetCurrentContext();
+    ALCdevice* currentDevice = current ? alcGetContextsDevice(current) : nullptr;
+    alcMakeContextCurrent(nullptr);
+    if (current) alcDestroyContext(current);
+    if (currentDevice) alcCloseDevice(currentDevice);
+
+    saveSettingsFile(kSettingsFilePath);
+    saveCareerFile(kCareerFilePath);
+    destroyMainWindow();
+    shellExecute("open", kPublisherUrl, nullptr, nullptr, SW_SHOWNORMAL);
+    return static_cast<int>(exitCode);
+}
