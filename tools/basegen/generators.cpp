@@ -7,6 +7,9 @@
 #include "effects/particle_effects.h"
 #include "music/music.h"
 #include "sound/sounds.h"
+#include "cars/cars_generator.h"
+#include "garage/garage_generator.h"
+#include "pedestrians/pedestrian_generator.h"
 
 namespace basegen {
 
@@ -21,6 +24,9 @@ static const Generator kGenerators[] = {
     {"effects", generateEffects},
     {"sounds", generateSounds},
     {"music", generateMusic},
+    {"cars", generateCars},
+    {"garage", generateGarage},
+    {"pedestrians", generatePedestrians},
     // Reads back every picture written before it: keep it last.
     {"contact", generateContactSheet},
     {nullptr, nullptr},
