@@ -35,7 +35,9 @@ varying vec3 objectPosition;
 varying vec3 objectNormal;
 
 // Reach of a lamp in world units: light falls to a quarter at this distance.
-const float lampReach = 22.0;
+const float lampReach = 40.0;
+// Lamps outshine the far light: a pool under each lamp saturates.
+const float lampGain = 1.6;
 
 vec3 lamp(vec3 n, vec4 position, vec4 color, vec3 axis, int focus)
 {
@@ -43,12 +45,12 @@ vec3 lamp(vec3 n, vec4 position, vec4 color, vec3 axis, int focus)
     float distance = length(toLight);
     vec3 l = toLight / max(distance, 0.0001);
     float facing = max(dot(n, l), 0.0);
-    // The cone: cosine off the lamp's axis raised to the focus; the floor
-    // term keeps a soft spill around the pool of light.
+    // The cone: cosine off the lamp's axis raised to a third of the focus,
+    // a pool about twice as wide as the lamp is high.
     float cosine = max(dot(-l, normalize(axis)), 0.0);
-    float cone = pow(cosine, float(focus)) * 0.85 + 0.15 * cosine;
+    float cone = pow(cosine, 0.3 * float(focus));
     float fade = 1.0 / (1.0 + 3.0 * (distance * distance) / (lampReach * lampReach));
-    return color.rgb * (facing * cone * fade);
+    return color.rgb * (lampGain * facing * cone * fade);
 }
 
 void main()
