@@ -51,6 +51,8 @@ void buildLampTable(MeshModel* lightModel) {
     }
 }
 
+bool lampQualifies(float distanceSq, float viewAngle) { return viewAngle <= 1.7f || distanceSq <= 1600.0f; }
+
 void selectLamps() {
     PhysVec heading;
     heading.set(viewerDirection.x, 0, viewerDirection.z);
@@ -76,7 +78,7 @@ void selectLamps() {
     int slot = 0;
     for (int32_t i = 0; i < lampCount && slot < 4; ++i) {
         const Lamp& lamp = lamps[i];
-        if (!(lamp.viewAngle <= 1.7f || lamp.distanceSq <= 1600.0f)) continue;
+        if (!lampQualifies(lamp.distanceSq, lamp.viewAngle)) continue;
         for (int k = 0; k < 3; ++k) {
             activeLights.position[slot][k] = lamp.position[k];
             activeLights.color[slot][k] = lamp.color[k];

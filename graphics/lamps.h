@@ -40,6 +40,9 @@ extern ObjectSpaceLights objectSpaceLights;
 // One lamp per flat triangle of a light model whose flat list was just built;
 // a model with more than 200 triangles keeps the first 200.
 void buildLampTable(MeshModel* lightModel);
+// A lamp lights the frame when it lies within 1.7 rad of the viewer's heading
+// or within 40 units whatever the direction (both limits included).
+bool lampQualifies(float distanceSq, float viewAngle);
 // Picks the four lamps of the frame and uploads colours, focus and samplers to
 // the bound lighting program.
 void selectLamps();
