@@ -64,7 +64,7 @@ void mirrorReflectionImage() {
     glTexCoord2f(1, 1);
     glVertex2f(0, kReflectionSize);
     glEnd();
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, kReflectionSize, kReflectionSize, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kReflectionSize, kReflectionSize);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -120,8 +120,10 @@ void postProcessPass(int type, int kind) {
     glEnd();
     useProgram(0);
 
+    // The glow and reflection images keep their start-up size and format, so
+    // a sub-image copy refills them without reallocating.
     glBindTexture(GL_TEXTURE_2D, renderTargets.glow);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, postTargetSize[0], postTargetSize[1], 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, postTargetSize[0], postTargetSize[1]);
     if (type == kPassBlur && kind == 2) {
         glBindTexture(GL_TEXTURE_2D, renderTargets.luminance);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 0, 0, postTargetSize[0], postTargetSize[1], 0);
@@ -179,7 +181,7 @@ void renderReflectionTexture(bool race) {
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glBindTexture(GL_TEXTURE_2D, renderTargets.reflection);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, kReflectionSize, kReflectionSize, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kReflectionSize, kReflectionSize);
     if (race) mirrorReflectionImage();
 
     int width, height;
