@@ -119,6 +119,11 @@ TEST_F(SpriteQuads, GlowSpriteSizeHasAFloorOf02) {
     EXPECT_NEAR(glowExtent(0.01f), 1.0f, 0.05f);
 }
 
+TEST_F(SpriteQuads, AnEyeOnTheCentreDrawsNothing) {
+    EXPECT_TRUE(feedbackPolygons([] { drawGlowSprite(5, 5, 5, 5, 5, 5, 2); }).empty());
+    EXPECT_TRUE(feedbackPolygons([] { drawBillboard(5, 5, 5, 5, 5, 5, 1, 1, 1); }).empty());
+}
+
 TEST_F(SpriteQuads, BillboardStandsOnACornerFacingTheEye) {
     const auto polygons = feedbackPolygons([] { drawBillboard(0, 0, 900, 0, 0, 0, 22, 18, 22); });
     float xReach = 0, yReach = 0;
