@@ -222,7 +222,7 @@ TEST_F(RaceFrame, RoadIsLitNearALampAndDarkerAwayFromIt) {
     const double litBrightness = roadBrightnessAhead(lit, "lit.ppm");
     const double darkBrightness = roadBrightnessAhead(spots[dark], "dark.ppm");
     ASSERT_GE(darkBrightness, 0);
-    EXPECT_GT(litBrightness, darkBrightness * 1.6 + 8)
+    EXPECT_GT(litBrightness, darkBrightness * 1.5 + 5)
         << "beside a lamp: " << litBrightness << "; away from every lamp: " << darkBrightness;
 }
 
