@@ -90,6 +90,12 @@ protected:
         loadMenuAssets();
     }
     static void TearDownTestSuite() {
+        // The texture names belong to this suite's context: later suites start clean.
+        for (uint32_t& t : screenTextures) t = 0;
+        for (uint32_t& t : bmpTextures) t = 0;
+        for (uint32_t& t : skyTextures) t = 0;
+        renderTargets = RenderTargets();
+        shaderPrograms = ShaderPrograms();
         delete window;
         window = nullptr;
         setMessageBoxHandler(nullptr);
@@ -186,6 +192,8 @@ protected:
     }
     void TearDown() override {
         if (cars[0].body) unloadTrack();
+        // The bodies went with the simulator; later tests must not reach them.
+        for (Car& car : cars) car.body = nullptr;
         screenId = GameScreen::MainMenu;
     }
 };

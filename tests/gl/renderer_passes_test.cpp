@@ -19,6 +19,7 @@
 #include "graphics/gl_entry_points.h"
 #include "graphics/lamps.h"
 #include "graphics/post_processing.h"
+#include "graphics/render_targets.h"
 #include "graphics/renderer.h"
 #include "graphics/shader_programs.h"
 #include "platform/message_box.h"
@@ -156,12 +157,19 @@ protected:
         postTargetSize[1] = 512;
         ASSERT_TRUE(initRenderer());
     }
-    void TearDown() override { setMessageBoxHandler(nullptr); }
+    void TearDown() override {
+        setMessageBoxHandler(nullptr);
+        testsupport::fetchMultitextureEntryPoints();  // as other tests expect
+        // GL names of a context that is about to go; later tests must not bind them.
+        renderTargets = RenderTargets();
+        shaderPrograms = ShaderPrograms();
+    }
     testsupport::ScopedWorkDir dir{"noactive"};
     testsupport::GlContext context{640, 480};
 };
 
 TEST_F(WithoutActiveTexture, PassesThatUseUnitOneSkipIt) {
+    for (Car& car : cars) ASSERT_EQ(car.body, nullptr) << "no race is set up here";
     multitexture.glActiveTextureARB = nullptr;
     drawGarageBackdrop();
     postProcessPass(kPassToneMap, 0);
