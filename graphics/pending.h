@@ -1,24 +1,20 @@
 #pragma once
-// Placeholders for the graphics subsystem's fonts and particles until their
-// own files arrive: the names, records and signatures others call, with
-// bodies that do nothing.
-#include <cstdint>
+// Placeholders for the graphics subsystem's bitmap fonts until their own files
+// arrive, with bodies that do nothing. The renderer's real headers are
+// included for the files that still reach them through this one.
+#include "graphics/car_effects.h"
+#include "graphics/garage_backdrop.h"
+#include "graphics/lamps.h"
+#include "graphics/particle_emitter.h"
+#include "graphics/post_processing.h"
+#include "graphics/race_cars.h"
+#include "graphics/render_targets.h"
+#include "graphics/renderer.h"
+#include "graphics/shader_programs.h"
+#include "graphics/sky_box.h"
 
 void buildSmallFont();
 void buildLargeFont();
 void deleteSmallFont();
 void deleteLargeFont();
 void printText(int x, int y, float unused, int set, const char* format, ...);
-void drawCarEffects();
-
-// The three fields of a particle effect that the drivers steer between frames.
-class ParticleEmitter {
-public:
-    bool load(const char* path);
-    float startLife;  // life of a restarted particle: the effect's intensity
-    float color[3];   // r, g, b of every particle
-    uint8_t respawn;  // restart particles whose life fell below 0
-};
-extern ParticleEmitter firePipeEmitters[4];   // exhaust fire of cars 0..3
-extern ParticleEmitter smokePipeEmitters[4];  // exhaust smoke of cars 0..3
-extern ParticleEmitter dustEmitters[4];       // wheel dust of cars 0..3

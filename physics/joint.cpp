@@ -32,6 +32,8 @@ PhysJoint* PhysSimulator::createJoint(PhysRigidBody* bodyA, PhysRigidBody* bodyB
     j->a = static_cast<BodyRecord*>(bodyA);
     j->b = static_cast<BodyRecord*>(bodyB);
     JointRecord* handle = j.get();
+    handle->a->joints.push_back(handle);
+    handle->b->joints.push_back(handle);
     s->joints.push_back(std::move(j));
     return handle;
 }
@@ -42,7 +44,12 @@ void PhysSimulator::freeJoint(PhysJoint* handle) {
     auto it = std::find_if(s->joints.begin(), s->joints.end(),
                            [handle](const std::unique_ptr<JointRecord>& j) { return j.get() == handle; });
     if (it == s->joints.end()) return;
-    (*it)->detach();
+    JointRecord* j = it->get();
+    j->detach();
+    for (BodyRecord* body : {j->a, j->b}) {
+        auto& list = body->joints;
+        list.erase(std::remove(list.begin(), list.end(), j), list.end());
+    }
     s->joints.erase(it);
 }
 

@@ -36,11 +36,14 @@ class PhysSensor;
 class PhysController;
 class PhysJoint;
 
-// Called by the simulator for a controller whose period has run out.
+// Called by the simulator for a controller whose period has run out. Its one
+// virtual operation is onStep; it is never deleted through this class.
 class ForceCallback {
 public:
-    virtual ~ForceCallback() = default;
     virtual void onStep(PhysController* controller) { (void)controller; }
+
+protected:
+    ~ForceCallback() = default;
 };
 
 // Joint types; the numbers are the ones the game passes.
@@ -64,7 +67,8 @@ public:
     static void destroy(PhysSimulator* simulator);
 
     // Friction >= 0 and restitution 0..1 of one material; contacts combine the
-    // two materials by product. Out-of-range indices are ignored.
+    // two materials by product, and a change reaches touching bodies at the
+    // next sub-step. Out-of-range indices are ignored.
     void setMaterial(int32_t index, float friction, float restitution);
     bool getMaterial(int32_t index, float& friction, float& restitution) const;
 
@@ -101,7 +105,8 @@ class PhysRigidBody {
 public:
     PhysSimulator* simulator() const;
 
-    // 1: bodies joined by a joint collide with each other (both must have it);
+    // 1: bodies joined by a joint collide with each other (both must have it),
+    // through soft contacts that let parts overlapping at their joint settle;
     // 0 (the default): they pass through one another.
     void setCollideConnected(bool collide);
     bool getCollideConnected() const;
@@ -120,7 +125,9 @@ public:
     PhysSensor* getNextSensor();              // nullptr after the last
     int32_t sensorCount() const;
 
-    // Period in seconds; 0 runs the controller at every sub-step.
+    // Period in seconds: the controller runs at its first sub-step and then
+    // whenever that much time has passed since its last run; 0 runs it at
+    // every sub-step. The callback must not create or free anything.
     PhysController* addController(ForceCallback* callback, float period);  // nullptr when controllersCount is used up
     int32_t controllerCount() const;
 
@@ -159,7 +166,8 @@ public:
     float getSleepingThreshold() const;
     bool isAwake() const;
 
-    // Constant force, force at a world point and torque stay in force until set again.
+    // Constant force, force at a world point and torque stay in force until set
+    // again; a changed one wakes the body.
     void setForce(const PhysVec& force);                               // through the centre
     void setForceWithTorque(const PhysVec& force, const PhysVec& worldPoint);
     void setTorque(const PhysVec& torque);
@@ -188,7 +196,7 @@ public:
     // Placement relative to the body.
     void setTransform(const PhysTransform& transform);
     PhysTransform getTransform() const;
-    void setMaterial(int32_t index);
+    void setMaterial(int32_t index);  // acts on the geometry's contacts from the next sub-step
     int32_t getMaterial() const;
 
 protected:

@@ -66,6 +66,7 @@ struct BodyRecord : PhysRigidBody {
     std::vector<std::unique_ptr<GeometryRecord>> geometries;
     std::vector<std::unique_ptr<SensorRecord>> sensors;
     std::vector<std::unique_ptr<ControllerRecord>> controllers;
+    std::vector<JointRecord*> joints;  // the joints that hold this body
     size_t sensorCursor = 0;
     bool collideConnected = false;
     bool shapeDirty = true;
@@ -80,6 +81,9 @@ struct BodyRecord : PhysRigidBody {
 
     void rebuildShape();
     void wake();
+    // Contacts keep the materials they were made with; dropping them lets the
+    // next collision pass make them anew with the current ones.
+    void dropContacts();
     btMatrix3x3 worldInertia(bool inverse) const;
 };
 

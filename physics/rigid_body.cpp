@@ -102,6 +102,11 @@ void BodyRecord::rebuildShape() {
     shapeDirty = false;
 }
 
+void BodyRecord::dropContacts() {
+    btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
+    if (proxy) sim->world->getPairCache()->cleanProxyFromPairs(proxy, sim->dispatcher.get());
+}
+
 void BodyRecord::wake() {
     if (sleepingThreshold >= 0) rb->activate(true);
 }
@@ -296,20 +301,30 @@ float PhysRigidBody::getSleepingThreshold() const { return rec(this)->sleepingTh
 
 bool PhysRigidBody::isAwake() const { return rec(this)->rb->isActive(); }
 
+// A sleeping body given a new push wakes, or the push would wait for a collision.
 void PhysRigidBody::setForce(const PhysVec& force) {
     BodyRecord* b = rec(this);
-    b->constantForce = toBt(force);
+    btVector3 f = toBt(force);
+    if (f != b->constantForce || b->forceAtPoint) b->wake();
+    b->constantForce = f;
     b->forceAtPoint = false;
 }
 
 void PhysRigidBody::setForceWithTorque(const PhysVec& force, const PhysVec& worldPoint) {
     BodyRecord* b = rec(this);
-    b->constantForce = toBt(force);
-    b->forcePoint = toBt(worldPoint);
+    btVector3 f = toBt(force), p = toBt(worldPoint);
+    if (f != b->constantForce || p != b->forcePoint || !b->forceAtPoint) b->wake();
+    b->constantForce = f;
+    b->forcePoint = p;
     b->forceAtPoint = true;
 }
 
-void PhysRigidBody::setTorque(const PhysVec& torque) { rec(this)->constantTorque = toBt(torque); }
+void PhysRigidBody::setTorque(const PhysVec& torque) {
+    BodyRecord* b = rec(this);
+    btVector3 t = toBt(torque);
+    if (t != b->constantTorque) b->wake();
+    b->constantTorque = t;
+}
 
 void PhysRigidBody::applyImpulse(const PhysVec& impulse) {
     BodyRecord* b = rec(this);
@@ -357,6 +372,7 @@ void PhysGeometry::setMaterial(int32_t index) {
     GeometryRecord* g = rec(this);
     g->material = index;
     if (g->box) g->box->setUserIndex(index);
+    g->owner->dropContacts();
 }
 
 int32_t PhysGeometry::getMaterial() const { return rec(this)->material; }

@@ -33,6 +33,11 @@ int32_t contactMaterial(const btCollisionObjectWrapper* wrap, int index, const S
     return 0;
 }
 
+// Contact softness between bodies joined to each other: error reduction per
+// step and constraint force mixing (Bullet's units, scaled by 1 / step there).
+constexpr float kJoinedContactErp = 0.1f;
+constexpr float kJoinedContactCfm = 0.05f;
+
 bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                       const btCollisionObjectWrapper* w1, int, int index1) {
     const SimulatorRecord* sim = nullptr;
@@ -43,6 +48,22 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     m1 = sim->materialIndex(m1);
     cp.m_combinedFriction = sim->friction[m0] * sim->friction[m1];
     cp.m_combinedRestitution = sim->restitution[m0] * sim->restitution[m1];
+    // Joined parts that touch where their joint holds them cannot be pushed
+    // apart; a hard contact would fight the joint for ever, a soft one settles.
+    const btCollisionObject* o0 = w0->getCollisionObject();
+    const btCollisionObject* o1 = w1->getCollisionObject();
+    if (o0->getUserIndex() == kBodyObjectTag && o1->getUserIndex() == kBodyObjectTag) {
+        const auto* b0 = static_cast<const BodyRecord*>(o0->getUserPointer());
+        const auto* b1 = static_cast<const BodyRecord*>(o1->getUserPointer());
+        for (const JointRecord* j : b0->joints) {
+            if (j->enabled && (j->a == b1 || j->b == b1)) {
+                cp.m_contactERP = kJoinedContactErp;
+                cp.m_contactCFM = kJoinedContactCfm;
+                cp.m_contactPointFlags |= BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FLAG_HAS_CONTACT_ERP;
+                break;
+            }
+        }
+    }
     return true;
 }
 
@@ -122,6 +143,7 @@ void PhysSimulator::setMaterial(int32_t index, float friction, float restitution
     SimulatorRecord* s = rec(this);
     s->friction[index] = friction;
     s->restitution[index] = restitution;
+    for (auto& body : s->bodies) body->dropContacts();
 }
 
 bool PhysSimulator::getMaterial(int32_t index, float& friction, float& restitution) const {

@@ -34,6 +34,8 @@ void pumpSdlEvents() {
 
 bool registerWindowClass(const char* className, WindowProc proc) {
     if (!className || !proc || !windowClass.name.empty()) return false;
+    // The game's activation handling switches the display itself.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     windowClass.name = className;
     windowClass.proc = proc;

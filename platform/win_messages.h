@@ -75,15 +75,17 @@ bool registerWindowClass(const char* className, WindowProc proc);
 bool unregisterWindowClass(const char* className);
 bool windowClassRegistered(const char* className);
 
-// Takes the next message: first what the window system has sent (turned into
-// messages), then what was posted, and WM_QUIT only once nothing else waits.
+// Takes the next message, window-system input (turned into messages) and
+// posted messages in the order they arrived, and WM_QUIT only once nothing
+// else waits.
 // False when nothing is waiting. removeMessage false leaves it queued.
 bool peekMessage(Message* msg, bool removeMessage);
 // Character messages are not used by the game; kept so the loop reads as usual.
 void translateMessage(const Message* msg);
 // Calls the registered window procedure with the message; 0 without one.
 int64_t dispatchMessage(const Message* msg);
-// Default handling: WM_CLOSE destroys nothing here, the game posts its own quit.
+// Default handling: the system menu's close becomes WM_CLOSE to the window
+// procedure; everything else is ignored.
 int64_t defWindowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
 
 // Queues a message behind those already waiting (also the seam through which

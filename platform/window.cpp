@@ -14,7 +14,7 @@ struct PlatformWindow {
     SDL_Window* sdl = nullptr;
     std::string title;
     uint32_t style = 0;
-    int width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0;
     PixelFormatDescriptor format = {};
     bool formatSet = false;
     DeviceContext dc = {nullptr};
@@ -29,6 +29,8 @@ namespace {
 
 std::vector<PlatformWindow*> windows;
 DisplayModeHandler displayModeHandler = nullptr;
+CursorGetHandler cursorGetHandler = nullptr;
+CursorSetHandler cursorSetHandler = nullptr;
 DisplayMode granted = {};
 bool modeGranted = false;
 int cursorCount = 0;
@@ -59,8 +61,7 @@ bool makeSdlWindow(PlatformWindow* w) {
     const bool popup = (w->style & WS_POPUP) != 0;
     if (popup) flags |= modeGranted ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
     else flags |= SDL_WINDOW_RESIZABLE;
-    w->sdl = SDL_CreateWindow(w->title.c_str(), popup ? 0 : SDL_WINDOWPOS_UNDEFINED,
-                              popup ? 0 : SDL_WINDOWPOS_UNDEFINED, w->width, w->height, flags);
+    w->sdl = SDL_CreateWindow(w->title.c_str(), popup ? 0 : w->x, popup ? 0 : w->y, w->width, w->height, flags);
     if (!w->sdl) return false;
     if (popup && modeGranted) {
         SDL_DisplayMode m = {};
@@ -85,12 +86,14 @@ bool displayOffers(int width, int height) {
 
 bool adjustWindowRectEx(Rect* rect, uint32_t, bool, uint32_t) { return rect != nullptr; }
 
-WindowHandle createWindowEx(uint32_t, const char* className, const char* title, uint32_t style, int, int,
+WindowHandle createWindowEx(uint32_t, const char* className, const char* title, uint32_t style, int x, int y,
                             int width, int height) {
     if (!windowClassRegistered(className) || width <= 0 || height <= 0) return nullptr;
     PlatformWindow* w = new PlatformWindow;
     w->title = title ? title : "";
     w->style = style;
+    w->x = x;
+    w->y = y;
     w->width = width;
     w->height = height;
     w->dc.window = w;
@@ -263,6 +266,7 @@ int showCursor(bool show) {
 int cursorDisplayCount() { return cursorCount; }
 
 bool getCursorPos(int* x, int* y) {
+    if (cursorGetHandler && cursorSetHandler) return cursorGetHandler(x, y);
     int cx = 0, cy = 0;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&cx, &cy);
     if (x) *x = cx;
@@ -271,6 +275,12 @@ bool getCursorPos(int* x, int* y) {
 }
 
 bool setCursorPos(int x, int y) {
+    if (cursorGetHandler && cursorSetHandler) return cursorSetHandler(x, y);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     return SDL_WarpMouseGlobal(x, y) == 0;
+}
+
+void setCursorHandlers(CursorGetHandler get, CursorSetHandler set) {
+    cursorGetHandler = get;
+    cursorSetHandler = set;
 }

@@ -88,6 +88,18 @@ void decodeCareer(const uint8_t in[kCareerFileBytes]) {
     money = getWord(r + 8);
 }
 
+bool careerFromBytes(const uint8_t* bytes, size_t size) {
+    if (size < kCareerFileBytes) {
+        resetCareer();
+        return false;
+    }
+    decodeCareer(bytes);
+    // The race choice indexes the placings and the tracks by it.
+    if (highestCompetition < 0) highestCompetition = 0;
+    if (highestCompetition > kCompetitions - 1) highestCompetition = kCompetitions - 1;
+    return true;
+}
+
 bool loadCareerFile(const char* path) {
     uint8_t bytes[kCareerFileBytes];
     size_t got = 0;
@@ -97,15 +109,7 @@ bool loadCareerFile(const char* path) {
         std::fclose(dataFile);
         dataFile = nullptr;
     }
-    if (got < sizeof bytes) {
-        resetCareer();
-        return false;
-    }
-    decodeCareer(bytes);
-    // The race choice indexes the placings and the tracks by it.
-    if (highestCompetition < 0) highestCompetition = 0;
-    if (highestCompetition > kCompetitions - 1) highestCompetition = kCompetitions - 1;
-    return true;
+    return careerFromBytes(bytes, got);
 }
 
 bool saveCareerFile(const char* path) {

@@ -49,6 +49,9 @@ void startNewCareer();
 void encodeCareer(uint8_t out[kCareerFileBytes]);
 void decodeCareer(const uint8_t in[kCareerFileBytes]);
 
+// The career from a file's bytes, as loadCareerFile reads it: fewer than 492
+// bytes start a new career, bytes past 492 are ignored.
+bool careerFromBytes(const uint8_t* bytes, size_t size);
 // Start-up read. A missing or short file starts a new career (not written);
 // a highest competition outside 0 to 4 is brought into that range. True when
 // a whole file was read.

@@ -1,5 +1,5 @@
 #pragma once
-// The race state that the race's parts share; one race at a time.
+// The race state shared by the race step, the drivers, the HUD and the menus; one race at a time.
 #include <cstdint>
 
 class PhysSimulator;

@@ -5,7 +5,8 @@
 #include "assets/bmp_textures.h"
 #include "assets/car_models.h"
 #include "assets/mesh_model.h"
-#include "audio/pending.h"
+#include "audio/game_sounds.h"
+#include "audio/music.h"
 #include "graphics/gl_entry_points.h"
 #include "graphics/garage_backdrop.h"
 #include "graphics/lamps.h"
@@ -25,6 +26,12 @@
 #include "shell/settings.h"
 
 static float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// A music file that did not load leaves no source; setting its gain anyway
+// would leave an OpenAL error pending for the next sound check to report.
+static void setSourceGain(uint32_t source, float gain) {
+    if (source != 0) alSourcef(source, AL_GAIN, gain);
+}
 
 // The chosen display mode's viewport; none for an index outside 0 to 2.
 static bool chosenModeSize(int32_t* width, int32_t* height) {
@@ -63,7 +70,7 @@ static void raceFrame() {
     raceMusic.updateStream();
     musicFadeLevel += 0.004f * frameTime;
     const float gain = clampUnit(musicFadeLevel);
-    alSourcef(raceMusic.source, AL_GAIN, gain);
+    setSourceGain(raceMusic.source, gain);
     checkpointSound.setGain(gain);
 
     glDisable(GL_BLEND);
@@ -132,7 +139,7 @@ static void menuFrame() {
     hoverSound.setPositionVelocity(cameraEye.x, cameraEye.y + 2.0f, cameraEye.z, 0, 0, 0);
     menuMusic.updateStream();
     musicFadeLevel += 0.004f * frameTime;
-    alSourcef(menuMusic.source, AL_GAIN, clampUnit(musicFadeLevel));
+    setSourceGain(menuMusic.source, clampUnit(musicFadeLevel));
     drawMenu();
 }
 

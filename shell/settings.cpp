@@ -39,17 +39,10 @@ static void putWord(uint8_t* at, int32_t v) {
     at[3] = static_cast<uint8_t>(u >> 24);
 }
 
-bool loadSettingsFile(const char* path) {
-    uint8_t bytes[kSettingsFileBytes];
-    size_t got = 0;
-    dataFile = openDataFile(path, "rb");
-    if (dataFile) {
-        got = std::fread(bytes, 1, sizeof bytes, dataFile);
-        std::fclose(dataFile);
-        dataFile = nullptr;
-    }
+bool settingsFromBytes(const uint8_t* bytes, size_t size) {
     const GameSettings& d = kDefaultSettings;
-    const int words = static_cast<int>(got / 4);
+    const size_t whole = kSettingsFileBytes;
+    const int words = static_cast<int>((size < whole ? size : whole) / 4);
     auto word = [&](int i, int32_t fallback) { return i < words ? getWord(bytes + 4 * i) : fallback; };
 
     settings.resolutionIndex = word(0, d.resolutionIndex);
@@ -64,7 +57,19 @@ bool loadSettingsFile(const char* path) {
     settings.soundEnabled = word(3, d.soundEnabled) != 0 ? 1 : 0;
     settings.musicEnabled = word(4, d.musicEnabled) != 0 ? 1 : 0;
     settings.mouseSteerFactor = word(5, d.mouseSteerFactor);
-    return got == sizeof bytes;
+    return size >= kSettingsFileBytes;
+}
+
+bool loadSettingsFile(const char* path) {
+    uint8_t bytes[kSettingsFileBytes];
+    size_t got = 0;
+    dataFile = openDataFile(path, "rb");
+    if (dataFile) {
+        got = std::fread(bytes, 1, sizeof bytes, dataFile);
+        std::fclose(dataFile);
+        dataFile = nullptr;
+    }
+    return settingsFromBytes(bytes, got);
 }
 
 void encodeSettings(uint8_t out[kSettingsFileBytes]) {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings from "menu.inf" and the flags that the entry, the window
 // procedure, the frame function and the driving share.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -39,6 +40,9 @@ extern FILE* dataFile;
 // The size of a resolution index; false (nothing written) for any other index.
 bool resolutionSize(int32_t index, int32_t* width, int32_t* height);
 
+// Fills settings from the file's bytes (any size; words past 24 bytes are
+// ignored) as loadSettingsFile does; true when all six words were there.
+bool settingsFromBytes(const uint8_t* bytes, size_t size);
 // Fills settings from the file. Missing words take the default; a resolution
 // index other than 0 to 2, colour bits other than 16 or 32 and depth bits other
 // than 16 or 24 take the default too. True when all 24 bytes were there.

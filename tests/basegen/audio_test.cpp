@@ -89,7 +89,8 @@ TEST(Sounds, CrashesGrowHeavierFromCr0ToCr3) {
 
 TEST(Music, EveryPieceDecodesAsALoopingStereoStreamOfTheRightLength) {
     const char* const pieces[5] = {"menu.ogg", "1.ogg", "2.ogg", "3.ogg", "4.ogg"};
-    for (const char* name : pieces) {
+    for (int piece = 0; piece < 5; ++piece) {
+        const char* name = pieces[piece];
         const std::string path = contenttest::baseDir() + "/music/" + name;
         OggVorbis_File vf;
         ASSERT_EQ(ov_fopen(path.c_str(), &vf), 0) << name;
@@ -97,6 +98,11 @@ TEST(Music, EveryPieceDecodesAsALoopingStereoStreamOfTheRightLength) {
         EXPECT_EQ(info->channels, 2) << name;
         const ogg_int64_t frames = ov_pcm_total(&vf, -1);
         const double seconds = static_cast<double>(frames) / info->rate;
+        // Exactly the composed bars (a frame more only where that length would
+        // be a whole number of stream buffers).
+        const basegen::Song song = basegen::composeSong(piece);
+        const double expected = song.beats() * 60 / song.bpm * info->rate;
+        EXPECT_NEAR(static_cast<double>(frames), expected, 1.5) << name;
         EXPECT_GE(seconds, 60) << name;
         EXPECT_LE(seconds, 120) << name;
         // The player streams 262144-byte buffers; an exact multiple is avoided.
@@ -193,6 +199,10 @@ TEST(Effects, ThreeFilesOfTwentyFourWordsWithinTheLimits) {
         EXPECT_NE(f32(18), 0.0f) << c.name << " fadeDivisor";
         EXPECT_GT(f32(19), 0.0f) << c.name << " fadeBase: particles must fade and restart";
         EXPECT_GT(f32(3), f32(21)) << c.name << " maxSize above startSize";
+        // Gravity (words 4-6) comes before speedScale in the file: only its y may be set.
+        EXPECT_EQ(f32(4), 0.0f) << c.name;
+        EXPECT_EQ(f32(6), 0.0f) << c.name;
+        EXPECT_GE(f32(5), 0.0f) << c.name << " smoke and dust rise, fire does not fall";
         for (int w = 7; w <= 9; ++w) {
             EXPECT_GT(f32(w), 0.0f) << c.name;
             EXPECT_LT(f32(w), 0.01f) << c.name << " speedScale: base velocities are about 100 a sub-step";

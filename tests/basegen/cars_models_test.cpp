@@ -157,6 +157,44 @@ TEST_F(CarModels, ExhaustTipsAreWhereTheFireComesOutAndOpenToTheRear) {
     }
 }
 
+TEST_F(CarModels, TyresNeverCutIntoTheBody) {
+    // Wheel centres in body-model coordinates: the garage's wheelHeight - 0.48,
+    // and in a race wheelHeight + 0.45 - groundDistance - 0.15 with the ground
+    // distance between 0.9 (hanging) and 0.7 (fully compressed).
+    ASSERT_TRUE(ok_);
+    const float tyreHalfWidth = 0.15f;  // inside the wheel model's 0.17
+    for (int car = 1; car <= 12; ++car) {
+        ms3dtest::Model m;
+        ASSERT_TRUE(load(carFile(car, "car.ms3d"), &m));
+        const cartable::Row& row = cartable::rows[car - 1];
+        const float radius = 0.45f + row.wheelHeight - 0.01f;
+        const float heights[] = {row.wheelHeight - 0.48f, row.wheelHeight - 0.6f, row.wheelHeight - 0.4f};
+        const float xs[2] = {3 + row.frontWheelX, -3 - row.rearWheelX};
+        const float zs[2] = {1 + row.frontWheelZ, 1 + row.rearWheelZ};
+        int hits = 0;
+        for (const auto& t : m.triangles) {
+            float p[3][3];
+            for (int k = 0; k < 3; ++k) ms3dtest::corner(m, t, k, p[k]);
+            for (int i = 0; i <= 6; ++i) {
+                for (int j = 0; i + j <= 6; ++j) {
+                    const float a = i / 6.0f, b = j / 6.0f, c = 1 - a - b;
+                    float q[3];
+                    for (int k = 0; k < 3; ++k) q[k] = a * p[0][k] + b * p[1][k] + c * p[2][k];
+                    for (int w = 0; w < 2; ++w)
+                        for (float y : heights)
+                            if (std::hypot(q[0] - xs[w], q[1] - y) < radius &&
+                                std::fabs(std::fabs(q[2]) - zs[w]) < tyreHalfWidth) {
+                                if (hits++ == 0)
+                                    ADD_FAILURE() << "car " << car << " at " << q[0] << ", " << q[1] << ", " << q[2]
+                                                  << " wheel " << w << " centre y " << y;
+                            }
+                }
+            }
+        }
+        EXPECT_EQ(hits, 0) << "car " << car << ": body surface inside a tyre";
+    }
+}
+
 TEST_F(CarModels, WheelsHaveTheTableRadiusAndFaceOutAlongZ) {
     ASSERT_TRUE(ok_);
     for (int car = 1; car <= 18; ++car) {

@@ -343,6 +343,103 @@ TEST(Materials, FrictionComesFromTheTable) {
     w->setMaterial(kPhysMaterialCount, 1, 1);  // ignored, no write past the table
 }
 
+// A box at rest on its contacts, pushed by 3 N: friction 1 holds it (up to
+// 8 N), friction 0 lets it go. Resting contacts are never remade by motion, so
+// only a material change that reaches them can free the box.
+TEST(Materials, AChangeReachesRestingContacts) {
+    for (int viaGeometry = 0; viaGeometry < 2; ++viaGeometry) {
+        World w;
+        w->setMaterial(8, 1, 0);
+        w->setMaterial(9, 0, 0);
+        physfix::Mesh floor;
+        floor.addFloor(-50, -50, 50, 50, 0, 8);
+        floor.applyTo(w.sim);
+        PhysRigidBody* body = w->createRigidBody();
+        PhysGeometry* g = body->addGeometry();
+        g->setBoxSize(2, 0.5f, 2);
+        g->setMaterial(8);
+        body->updateBoundingInfo();
+        body->setPosition(vec(0, 0.25f, 0));
+        for (int i = 0; i < 20; ++i) w->advance(0.028f, 4);
+        body->setForce(vec(3, 0, 0));
+        for (int i = 0; i < 20; ++i) w->advance(0.028f, 4);
+        EXPECT_LT(std::fabs(body->getVelocity().x), 0.01f) << "held by friction";
+        if (viaGeometry)
+            g->setMaterial(9);  // 1 x 0
+        else
+            w->setMaterial(8, 0, 0);
+        for (int i = 0; i < 20; ++i) w->advance(0.028f, 4);
+        EXPECT_NEAR(body->getVelocity().x, 3 * 20 * 0.028f, 0.1f) << viaGeometry;  // free within a sub-step or so
+        if (viaGeometry)
+            g->setMaterial(8);
+        else
+            w->setMaterial(8, 1, 0);
+        for (int i = 0; i < 40; ++i) w->advance(0.028f, 4);
+        EXPECT_LT(std::fabs(body->getVelocity().x), 0.01f) << "stopped again";
+    }
+}
+
+TEST(Advance, SameCallsGiveTheSameMotion) {
+    PhysVec finalPositions[2][3];
+    for (int run = 0; run < 2; ++run) {
+        World w;
+        physfix::Mesh floor;
+        floor.addFloor(-20, -20, 20, 20, 0);
+        floor.applyTo(w.sim);
+        PhysRigidBody* boxes[3];
+        for (int i = 0; i < 3; ++i) {
+            boxes[i] = makeBox(w.sim, vec(1, 0.5f + 0.2f * i, 1.5f), 1 + i, vec(0.3f * i, 1 + 1.2f * i, 0.1f * i));
+            boxes[i]->setAngularMomentum(vec(0.1f * i, 0.5f, -0.2f));
+        }
+        for (int i = 0; i < 100; ++i) w->advance(0.028f, 4);
+        for (int i = 0; i < 3; ++i) finalPositions[run][i] = boxes[i]->getPosition();
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(finalPositions[0][i].x, finalPositions[1][i].x);
+        EXPECT_EQ(finalPositions[0][i].y, finalPositions[1][i].y);
+        EXPECT_EQ(finalPositions[0][i].z, finalPositions[1][i].z);
+    }
+}
+
+TEST(Geometry, PlacementRelativeToTheBodyCounts) {
+    // The car's two boxes: the hull's bottom 0.2 below the origin, so it rests with its origin at 0.2.
+    World w;
+    physfix::Mesh floor;
+    floor.addFloor(-20, -20, 20, 20, 0);
+    floor.applyTo(w.sim);
+    PhysRigidBody* body = w->createRigidBody();
+    PhysGeometry* hull = body->addGeometry();
+    hull->setBoxSize(6.0f, 1.0f, 2.6f);
+    PhysTransform place;
+    place.setIdentity();
+    place.pos = vec(0, 0.3f, 0);
+    hull->setTransform(place);
+    PhysGeometry* cabin = body->addGeometry();
+    cabin->setBoxSize(2.5f, 0.6f, 2.6f);
+    place.pos = vec(-0.6f, 1.1f, 0);
+    cabin->setTransform(place);
+    expectVec(cabin->getTransform().pos, vec(-0.6f, 1.1f, 0), 0);
+    expectVec(hull->getBoxSize(), vec(6, 1, 2.6f), 0);
+    body->updateBoundingInfo();
+    body->setInertiaTensor(PhysRigidBody::boxInertiaTensor(vec(2.5f, 0.6f, 2.6f), 100));
+    body->setMass(100);
+    body->setPosition(vec(0, 1, 0));
+    EXPECT_EQ(body->geometryCount(), 2);
+    for (int i = 0; i < 100; ++i) w->advance(0.028f, 4);
+    EXPECT_NEAR(body->getPosition().y, 0.2f, 0.03f);
+    // Without the hull the cabin's bottom (0.8 above the origin) meets the floor.
+    body->removeGeometry(hull);
+    EXPECT_EQ(body->geometryCount(), 1);
+    body->setPosition(vec(0, 0, 0));
+    for (int i = 0; i < 100; ++i) w->advance(0.028f, 4);
+    EXPECT_NEAR(body->getPosition().y, -0.8f, 0.03f);
+    // Sizes that are not positive are ignored.
+    cabin->setBoxSize(0, 1, 1);
+    cabin->setBoxSize(1, -1, 1);
+    cabin->setBoxSize(1, 1, NAN);
+    expectVec(cabin->getBoxSize(), vec(2.5f, 0.6f, 2.6f), 0);
+}
+
 TEST(Materials, RestitutionBounces) {
     struct Case { float restitution; bool bounces; } cases[] = {{0.0f, false}, {1.0f, true}};
     for (const auto& c : cases) {

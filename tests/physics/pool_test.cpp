@@ -115,19 +115,23 @@ TEST(Pools, OverlapPairsAreLimited) {
     PhysPoolSizes sizes;
     sizes.overlapPairsCount = 1;
     World w(vec(0, 0, 0), sizes);
+    testing::internal::CaptureStderr();
     makeBox(w.sim, vec(1, 1, 1), 1, vec(0, 0, 0));
     makeBox(w.sim, vec(1, 1, 1), 1, vec(0, 0.5f, 0));
     makeBox(w.sim, vec(1, 1, 1), 1, vec(0, -0.5f, 0));
+    std::string atCreation = testing::internal::GetCapturedStderr();
+    // New pairs are also found when a body enters the world; at most one message per advance.
+    EXPECT_EQ(atCreation, "Run out of OverlapPairs. Increase 'overlapPairsCount'.\n");
     testing::internal::CaptureStderr();
     w->advance(0.028f, 4);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "Run out of OverlapPairs. Increase 'overlapPairsCount'.\n");
 
+    testing::internal::CaptureStderr();
     World roomy(vec(0, 0, 0));
     makeBox(roomy.sim, vec(1, 1, 1), 1, vec(0, 0, 0));
     makeBox(roomy.sim, vec(1, 1, 1), 1, vec(0, 0.5f, 0));
     makeBox(roomy.sim, vec(1, 1, 1), 1, vec(0, -0.5f, 0));
-    testing::internal::CaptureStderr();
     roomy->advance(0.028f, 4);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

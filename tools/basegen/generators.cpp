@@ -1,15 +1,16 @@
 #include "generators.h"
 
-#include "tracks/track_models.h"
 #include "art/contact_sheet.h"
 #include "art/sky.h"
 #include "art/textures.h"
-#include "effects/particle_effects.h"
-#include "music/music.h"
-#include "sound/sounds.h"
 #include "cars/cars_generator.h"
+#include "effects/particle_effects.h"
 #include "garage/garage_generator.h"
+#include "music/music.h"
 #include "pedestrians/pedestrian_generator.h"
+#include "sound/sounds.h"
+#include "tracks/track_models.h"
+#include "video/title_sequence.h"
 
 namespace basegen {
 
@@ -18,15 +19,16 @@ bool generateSettingsFiles(const std::string& baseDir);
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
     {"settings", generateSettingsFiles},
+    {"cars", generateCars},
+    {"garage", generateGarage},
+    {"pedestrians", generatePedestrians},
     {"tracks", generateTracks},
     {"textures", generateTextures},
     {"sky", generateSky},
     {"effects", generateEffects},
     {"sounds", generateSounds},
     {"music", generateMusic},
-    {"cars", generateCars},
-    {"garage", generateGarage},
-    {"pedestrians", generatePedestrians},
+    {"video", generateVideo},
     // Reads back every picture written before it: keep it last.
     {"contact", generateContactSheet},
     {nullptr, nullptr},

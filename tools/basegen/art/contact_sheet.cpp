@@ -144,17 +144,70 @@ void hudMockup(cairo_t* cr, const std::vector<Loaded>& all, double ox, double oy
     for (cairo_surface_t* x : s) cairo_surface_destroy(x);
 }
 
-void menuMockup(cairo_t* cr, const std::vector<Loaded>& all, double ox, double oy, const char* panel) {
-    const char* names[] = {"textures/tex42.bmp", panel, "textures/tex21.bmp", "textures/tex22.bmp",
-                           "textures/tex12.bmp", "textures/tex17.bmp", "textures/tex14.bmp", "textures/tex01.tga",
-                           "textures/tex33.bmp", "textures/tex37.bmp"};
-    cairo_surface_t* s[10];
-    for (int i = 0; i < 10; ++i) {
+struct MockText {
+    int x, y;
+    bool large;
+    const char* text;
+    int colour;  // 0 white, 1 red, 2 green
+};
+
+struct MockScreen {
+    int panel;
+    bool logo, stats, lock;
+    int statY, statX;
+    const char* bottom[5];   // labels of the bottom buttons, null = no button
+    int bottomX[5];
+    const char* top[5];      // labels of the top buttons
+    int topX[5];
+    MockText texts[12];
+};
+
+const MockScreen kScreens[] = {
+    {15, true, false, false, 0, 0, {"   Career", " Fast Racing", "   Options", "    Quit", nullptr}, {15, 173, 331, 487, 0},
+     {nullptr, nullptr, nullptr, nullptr, nullptr}, {0, 0, 0, 0, 0}, {}},
+    {19, false, true, true, 492, 364, {"  Back", " Prev car", "Next car", "  Tuning", "   Race"}, {35, 187, 351, 501, 655},
+     {nullptr, nullptr, nullptr, nullptr, nullptr}, {0, 0, 0, 0, 0},
+     {{355, 558, true, "Garage", 0}, {359, 512, false, "Power", 0}, {359, 472, false, "Speed", 0},
+      {359, 432, false, "Suspension", 0}}},
+    {20, false, false, false, 0, 0, {"  Back", nullptr, nullptr, nullptr, "  Race"}, {35, 0, 0, 0, 660},
+     {"< Competition", "Competition >", nullptr, "< Race", "Race >"}, {12, 170, 0, 517, 675},
+     {{300, 470, true, "Choice of race", 0}, {62, 400, true, "1-st Competition", 2}, {62, 350, true, "2-nd Competition", 0},
+      {62, 300, true, "3-rd Competition", 1}, {62, 250, true, "4-th Competition", 1}, {62, 200, true, "5-th Competition", 1},
+      {544, 350, true, "First race", 2}, {544, 300, true, "Second race", 0}, {544, 250, true, "Third race", 0}}},
+    {18, false, true, false, 244, 352, {"  Back", nullptr, nullptr, nullptr, nullptr}, {36, 0, 0, 0, 0},
+     {" Buy", nullptr, "Established", nullptr, " Buy"}, {53, 0, 340, 0, 685},
+     {{4, 498, false, "Tuning Package 1.            Tuning Package 2.        Tuning Package 3.", 0},
+      {4, 478, false, "Sport air filter,            Sport cylinder heads,    Professional shocks and", 0},
+      {4, 458, false, "exhaust pipes,               exhaust header,          springs,", 0},
+      {4, 438, false, "sport shocks and             professional tires,      sport intake manifold,", 0},
+      {4, 418, false, "springs,                     sport fuel rail.         forced induction.", 0},
+      {4, 398, false, "oil cooler.", 0},
+      {4, 378, false, "Cost - 200.                  Cost - 400.              Cost - 800.", 0},
+      {346, 264, false, "Power", 0}, {346, 224, false, "Speed", 0}, {346, 184, false, "Suspension", 0},
+      {335, 20, true, "Your money: 250", 0}}},
+    {16, false, false, false, 0, 0, {"  Apply", nullptr, nullptr, nullptr, "  Back"}, {34, 0, 0, 0, 669},
+     {nullptr, nullptr, nullptr, nullptr, nullptr}, {0, 0, 0, 0, 0},
+     {{320, 550, true, " Options", 0}, {250, 450, false, "Display resolution:", 0}, {455, 450, false, "800x600", 0},
+      {250, 400, false, "Color depth:", 0}, {460, 400, false, "32 bit", 0}, {250, 350, false, "Depth buffer:", 0},
+      {460, 350, false, "24 bit", 0}, {250, 250, false, "Sound:", 0}, {460, 250, false, "Yes", 0},
+      {250, 200, false, "Music:", 0}, {460, 200, false, "Yes", 0}}},
+};
+
+void menuMockup(cairo_t* cr, const std::vector<Loaded>& all, double ox, double oy, const MockScreen& screen) {
+    char panel[32];
+    std::snprintf(panel, sizeof panel, "textures/tex%02d.bmp", screen.panel);
+    const char* names[] = {panel, "textures/tex21.bmp", "textures/tex22.bmp", "textures/tex12.bmp",
+                           "textures/tex17.bmp", "textures/tex14.bmp", "textures/tex01.tga", "textures/tex33.bmp",
+                           "textures/tex37.bmp"};
+    cairo_surface_t* s[9];
+    for (int i = 0; i < 9; ++i) {
         const Image* im = find(all, names[i]);
-        if (!im) return;
-        s[i] = surfaceOf(*im, i != 7);
+        if (!im) {
+            for (int k = 0; k < i; ++k) cairo_surface_destroy(s[k]);
+            return;
+        }
+        s[i] = surfaceOf(*im, i != 6);
     }
-    const bool garage = std::string(panel) == "textures/tex19.bmp";
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -166,39 +219,60 @@ void menuMockup(cairo_t* cr, const std::vector<Loaded>& all, double ox, double o
     cairo_set_source(cr, room);
     cairo_paint(cr);
     cairo_pattern_destroy(room);
-    if (garage) {
-        const double stats[3] = {0.85, 0.62, 1.0};
+    const double stats[3] = {0.85, 0.62, 1.0};
+    auto statBars = [&]() {
         for (int i = 0; i < 3; ++i) {
             const double w = (stats[i] - 0.4) * 600, sMax = (stats[i] - 0.4) * 1.65;
+            const double top = 600 - (screen.statY - 40 * i) - 10;
             cairo_save(cr);
-            cairo_rectangle(cr, 364, 600 - (492 - 40 * i) - 10, w, 10);
+            cairo_rectangle(cr, screen.statX, top, w, 10);
             cairo_clip(cr);
-            place(cr, s[8], 364, 600 - (492 - 40 * i) - 10, w / sMax, 10, CAIRO_OPERATOR_OVER);
+            place(cr, s[7], screen.statX, top, w / sMax, 10, CAIRO_OPERATOR_OVER);
             cairo_restore(cr);
         }
-        place(cr, s[9], 250, 200, 300, 300, CAIRO_OPERATOR_ADD);
-        place(cr, s[9], 250, 200, 300, 300, CAIRO_OPERATOR_ADD);
+    };
+    // The garage draws its bars and lock under the panel, tuning over it.
+    if (screen.stats && screen.panel == 19) statBars();
+    if (screen.lock) {
+        place(cr, s[8], 250, 200, 300, 300, CAIRO_OPERATOR_ADD);
+        place(cr, s[8], 250, 200, 300, 300, CAIRO_OPERATOR_ADD);
     }
-    place(cr, s[1], 0, 0, 800, 600, CAIRO_OPERATOR_MULTIPLY);
-    if (!garage) {
-        place(cr, s[2], 175, 600 - 615, 450, 225, CAIRO_OPERATOR_MULTIPLY);
-        place(cr, s[3], 175, 600 - 615, 450, 225, CAIRO_OPERATOR_ADD);
+    place(cr, s[0], 0, 0, 800, 600, CAIRO_OPERATOR_MULTIPLY);
+    if (screen.stats && screen.panel != 19) statBars();
+    if (screen.logo) {
+        place(cr, s[1], 175, 600 - 615, 450, 225, CAIRO_OPERATOR_MULTIPLY);
+        place(cr, s[2], 175, 600 - 615, 450, 225, CAIRO_OPERATOR_ADD);
     }
-    const char* labels[5] = {"   Career", " Fast Racing", "   Options", "    Quit", ""};
-    const char* garageLabels[5] = {"  Back", " Prev car", "Next car", "  Tuning", "   Race"};
-    const int labelX[5] = {15, 173, 331, 487, 0};
-    const int garageX[5] = {35, 187, 351, 501, 655};
-    for (int c = 0; c < (garage ? 5 : 4); ++c) {
+    auto small = [&](double x, double y, const char* t, int c) {
+        sheetText(cr, s[6], x, 600 - (y - 3) - 20, false, 1, t, c != 2, c != 1, c == 0);
+    };
+    auto large = [&](double x, double y, const char* t, int c) {
+        sheetText(cr, s[6], x, 600 - y - 27, true, 1, t, c != 2, c != 1, c == 0);
+    };
+    for (int c = 0; c < 5; ++c) {
         const double x = 10 + 158 * c;
-        place(cr, s[4], x, 600 - 59, 148, 74, CAIRO_OPERATOR_MULTIPLY);
-        place(cr, s[5], x, 600 - 59, 148, 74, CAIRO_OPERATOR_ADD);
-        sheetText(cr, s[7], garage ? garageX[c] : labelX[c], 600 - 12 - 20, false, 1, garage ? garageLabels[c] : labels[c], 1, 1, 1);
+        if (screen.bottom[c]) {
+            place(cr, s[3], x, 600 - 59, 148, 74, CAIRO_OPERATOR_MULTIPLY);
+            place(cr, s[4], x, 600 - 59, 148, 74, CAIRO_OPERATOR_ADD);
+            small(screen.bottomX[c], 15, screen.bottom[c], 0);
+        }
+        if (screen.top[c]) {
+            // Top buttons show the frame upside down, from y 541 up.
+            for (int layer = 0; layer < 2; ++layer) {
+                cairo_save(cr);
+                // Overlay y 541..615 is cairo y 59..-15, the image's top row at 59.
+                cairo_translate(cr, 0, 44);
+                cairo_scale(cr, 1, -1);
+                place(cr, s[3 + layer], x, -15, 148, 74, layer ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_MULTIPLY);
+                cairo_restore(cr);
+            }
+            small(screen.topX[c], 569, screen.top[c], 0);
+        }
     }
-    if (garage) {
-        sheetText(cr, s[7], 355, 600 - 558 - 27, true, 1, "Garage", 1, 1, 1);
-        sheetText(cr, s[7], 359, 600 - 509 - 20, false, 1, "Power", 1, 1, 1);
-        sheetText(cr, s[7], 359, 600 - 469 - 20, false, 1, "Speed", 1, 1, 1);
-        sheetText(cr, s[7], 359, 600 - 429 - 20, false, 1, "Suspension", 1, 1, 1);
+    for (const MockText& t : screen.texts) {
+        if (!t.text) continue;
+        if (t.large) large(t.x, t.y, t.text, t.colour);
+        else small(t.x, t.y, t.text, t.colour);
     }
     // The cursor triangle, tip at the top.
     cairo_save(cr);
@@ -210,7 +284,7 @@ void menuMockup(cairo_t* cr, const std::vector<Loaded>& all, double ox, double o
     // Texture (0.5, 1) -> (520, 300); (0, 0) -> (520, 320); (1, 0) -> (535, 315).
     cairo_matrix_t m = {15.0 / 64, -5.0 / 64, 7.5 / 64, 17.5 / 64, 512.5, 302.5};
     cairo_transform(cr, &m);
-    cairo_set_source_surface(cr, s[6], 0, 0);
+    cairo_set_source_surface(cr, s[5], 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_restore(cr);
@@ -274,8 +348,8 @@ bool generateContactSheet(const std::string& baseDir) {
         all.push_back(std::move(l));
     }
     const int columns = 8, cellW = 240, cellH = 200;
-    const int mockH = 620, rows = (static_cast<int>(all.size()) + columns - 1) / columns;
-    const int width = columns * cellW + 20, height = 60 + 2 * mockH + rows * cellH + 20;
+    const int mockH = 620, mockRows = 3, rows = (static_cast<int>(all.size()) + columns - 1) / columns;
+    const int width = columns * cellW + 20, height = 60 + mockRows * mockH + rows * cellH + 20;
     Canvas canvas(width, height);
     cairo_t* cr = canvas.cr();
     cairo_set_source_rgb(cr, 0.09, 0.09, 0.11);
@@ -284,10 +358,12 @@ bool generateContactSheet(const std::string& baseDir) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     showText(cr, "Korvessa base/ pictures", 20, 38);
     hudMockup(cr, all, 20, 60);
-    menuMockup(cr, all, 840, 60, "textures/tex15.bmp");
-    menuMockup(cr, all, 20, 60 + mockH, "textures/tex19.bmp");
+    for (size_t i = 0; i < sizeof kScreens / sizeof kScreens[0]; ++i) {
+        const size_t slot = i + 1;
+        menuMockup(cr, all, 20 + (slot % 2) * 820, 60 + (slot / 2) * mockH, kScreens[i]);
+    }
     for (size_t i = 0; i < all.size(); ++i) {
-        const double x = 10 + (i % columns) * cellW, y = 60 + 2 * mockH + (i / columns) * cellH;
+        const double x = 10 + (i % columns) * cellW, y = 60 + mockRows * mockH + (i / columns) * cellH;
         const Image& im = all[i].image;
         const double scale = std::min(220.0 / im.width, 160.0 / im.height);
         const double w = im.width * scale, h = im.height * scale, ix = x + (cellW - w) / 2, iy = y + 6 + (160 - h) / 2;

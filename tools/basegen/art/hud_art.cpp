@@ -150,6 +150,7 @@ Image tachometerNeedle(bool addLayer) {
     cairo_pattern_add_color_stop_rgb(hub, 1, 0.18, 0.2, 0.25);
     cairo_set_source(cr, hub);
     cairo_fill(cr);
+    cairo_pattern_destroy(hub);
     return canvas.toImage();
 }
 

@@ -72,17 +72,21 @@ void topBand(cairo_t* cr) {
     cairo_pattern_destroy(g);
 }
 
-// A horizontal strip for a caption, fading out at both ends.
+// A soft dark pool behind a caption, fading out on every side.
 void captionStrip(cairo_t* cr, double bottom, double top, double strength) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 800, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.06, 0.12, 0.0);
-    cairo_pattern_add_color_stop_rgba(g, 0.25, 0.05, 0.06, 0.12, strength);
-    cairo_pattern_add_color_stop_rgba(g, 0.75, 0.05, 0.06, 0.12, strength);
+    const double cy = fromBottom((bottom + top) / 2), ry = (top - bottom) / 2;
+    cairo_save(cr);
+    cairo_translate(cr, 400, cy);
+    cairo_scale(cr, 340 / ry, 1.0);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, ry * 1.25);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.06, 0.12, strength);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, 0.05, 0.06, 0.12, strength * 0.8);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.05, 0.06, 0.12, 0.0);
-    cairo_rectangle(cr, 0, fromBottom(top), 800, top - bottom);
     cairo_set_source(cr, g);
+    cairo_arc(cr, 0, 0, ry * 1.25, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+    cairo_restore(cr);
 }
 
 // White slot in a multiply panel where something drawn beneath must show.
@@ -102,7 +106,7 @@ Image buttonFrame(bool addLayer) {
     // shape is symmetric top to bottom.
     Canvas canvas(256, 128, 148, 74);
     cairo_t* cr = canvas.cr();
-    const double x = 5, y = 13, w = 138, h = 48, cut = 10;
+    const double x = 3, y = 13, w = 142, h = 48, cut = 10;
     if (!addLayer) {
         setRgb(cr, kWhite);
         cairo_paint(cr);
@@ -152,16 +156,16 @@ Image menuPanel(int index) {
     bottomBand(cr);
     switch (index) {
     case 15:  // main menu, quit, career, pause: one caption line at y 350
-        captionStrip(cr, 322, 392, 0.5);
+        captionStrip(cr, 325, 395, 0.6);
         break;
     case 16:  // options and information: one large sheet
-        glassBox(cr, 22, 92, 778, 588);
+        glassBox(cr, 6, 92, 794, 588);
         break;
     case 18:  // tuning: package texts, stats, money
         topBand(cr);
         glassBox(cr, 0, 364, 800, 522);
         glassBox(cr, 325, 150, 735, 290);
-        captionStrip(cr, 10, 52, 0.45);
+        captionStrip(cr, 8, 54, 0.5);
         break;
     case 19:  // garage: the stat bars and the lock mark lie beneath
         glassBox(cr, 290, 546, 510, 592);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kHorizon = 330;  // design units, y down, of the 800 x 600 picture
 constexpr double kFocal = 420;
-constexpr double kEyeHeight = 1.6;
+constexpr double kEyeHeight = 2.4;
 
 struct Projected {
     double x, y, scale;
@@ -73,7 +73,7 @@ void nightRoad(cairo_t* cr, uint64_t seed, Rgb skyLow, Rgb lampColour) {
     setRgb(cr, {0.015, 0.02, 0.03});
     cairo_fill(cr);
     // Road surface.
-    const double halfWidth = 6.5;
+    const double halfWidth = 5.0;
     const Projected nearLeft = project(-halfWidth, 0, 1.2), nearRight = project(halfWidth, 0, 1.2);
     cairo_move_to(cr, nearLeft.x, nearLeft.y);
     cairo_line_to(cr, 400, kHorizon);
@@ -85,14 +85,22 @@ void nightRoad(cairo_t* cr, uint64_t seed, Rgb skyLow, Rgb lampColour) {
     cairo_set_source(cr, road);
     cairo_fill(cr);
     cairo_pattern_destroy(road);
+    // Grain of the asphalt, finer with distance.
+    for (int i = 0; i < 2500; ++i) {
+        const double z = 1.5 + std::pow(random.uniform(), 2.0) * 60, x = random.range(-halfWidth, halfWidth);
+        const Projected g = project(x, 0, z);
+        cairo_rectangle(cr, g.x, g.y, std::fmax(0.5, 0.03 * g.scale), std::fmax(0.5, 0.015 * g.scale));
+        setRgb(cr, random.chance(0.5) ? kWhite : kBlack, 0.06);
+        cairo_fill(cr);
+    }
     // Pools of lamp light on the road, far ones first.
     for (double z = 200; z >= 6; z -= 14) {
         for (int side = -1; side <= 1; side += 2) {
-            const Projected p = project(side * 5.0, 0, z);
+            const Projected p = project(side * 3.5, 0, z);
             cairo_save(cr);
             cairo_translate(cr, p.x, p.y);
-            cairo_scale(cr, 1, 0.28);
-            glow(cr, 0, 0, 7 * p.scale, lampColour, 0.32 * std::fmin(1.0, 40 / z));
+            cairo_scale(cr, 1, 0.3);
+            glow(cr, 0, 0, 6 * p.scale, lampColour, 0.4 * std::fmin(1.0, 40 / z));
             cairo_restore(cr);
         }
     }
@@ -105,7 +113,7 @@ void nightRoad(cairo_t* cr, uint64_t seed, Rgb skyLow, Rgb lampColour) {
         setRgb(cr, kWhite, 0.55);
         cairo_stroke(cr);
     }
-    for (double z = 3; z < 220; z += 9) {
+    for (double z = 7; z < 220; z += 9) {
         const Projected a = project(-0.09, 0, z), b = project(0.09, 0, z), c = project(0.09, 0, z + 4.5),
                         d = project(-0.09, 0, z + 4.5);
         cairo_move_to(cr, a.x, a.y);
@@ -119,16 +127,30 @@ void nightRoad(cairo_t* cr, uint64_t seed, Rgb skyLow, Rgb lampColour) {
     // Lamp posts, far to near.
     for (double z = 200; z >= 6; z -= 14) {
         for (int side = -1; side <= 1; side += 2) {
-            const Projected base = project(side * 8.0, 0, z), top = project(side * 8.0, 8.5, z);
-            const Projected head = project(side * 5.5, 8.5, z);
+            const Projected base = project(side * 6.5, 0, z), top = project(side * 6.5, 8.5, z);
+            const Projected head = project(side * 4.2, 8.3, z);
             const double fog = std::fmin(1.0, 50 / z);
+            // Its reflection on the damp road, a streak below the lamp.
+            const Projected ground = project(side * 4.2, 0, z), mirror = project(side * 4.2, -6, z);
+            cairo_save(cr);
+            cairo_translate(cr, ground.x, (ground.y + mirror.y) / 2);
+            cairo_scale(cr, 0.18, 1.0);
+            glow(cr, 0, 0, (mirror.y - ground.y) / 2 + 2, lampColour, 0.22 * fog);
+            cairo_restore(cr);
             cairo_move_to(cr, base.x, base.y);
             cairo_line_to(cr, top.x, top.y);
             cairo_line_to(cr, head.x, head.y);
-            cairo_set_line_width(cr, std::fmax(0.6, 0.25 * base.scale));
-            setRgb(cr, {0.08, 0.09, 0.12}, 0.4 + 0.6 * fog);
+            cairo_set_line_width(cr, std::fmax(0.8, 0.22 * base.scale));
+            setRgb(cr, {0.16, 0.17, 0.21}, 0.5 + 0.5 * fog);
             cairo_stroke(cr);
-            glow(cr, head.x, head.y + 0.2 * head.scale, 2.6 * head.scale + 3, lampColour, 0.55 + 0.4 * fog);
+            cairo_save(cr);
+            cairo_translate(cr, head.x, head.y);
+            cairo_scale(cr, 1.0, 0.35);
+            cairo_arc(cr, 0, 0, 0.6 * head.scale, 0, 2 * M_PI);
+            cairo_restore(cr);
+            setRgb(cr, mix(lampColour, kWhite, 0.7), 0.9);
+            cairo_fill(cr);
+            glow(cr, head.x, head.y + 0.15 * head.scale, 1.6 * head.scale + 3, lampColour, 0.5 + 0.45 * fog);
         }
     }
     // Tail lights of a car ahead.
@@ -195,6 +217,7 @@ Image loadingPicture() {
     cairo_rectangle(cr, 0, 540, 800, 60);
     cairo_set_source(cr, band);
     cairo_fill(cr);
+    cairo_pattern_destroy(band);
     cairo_move_to(cr, 230, 560);
     cairo_line_to(cr, 570, 560);
     strokeGlow(cr, kCyan, 1.2, 5, 0.7);

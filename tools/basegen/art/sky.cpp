@@ -148,11 +148,11 @@ SkyStyle styleFor(int set) {
     switch (set) {
     case 0:  // clear, moonlit
         return {{0.005, 0.010, 0.035}, {0.02, 0.04, 0.11}, {0.10, 0.14, 0.26}, {0.010, 0.014, 0.025},
-                {0.55, 0.45, 0.40}, 2.2, 0.25, normalised({0.55, 0.62, -0.55}), 0.022, 1.0,
+                {0.55, 0.45, 0.40}, 2.2, 0.25, normalised({0.6, 0.3, -0.7}), 0.022, 1.0,
                 0.30, {0.45, 0.50, 0.62}, {0.05, 0.06, 0.10}, 2600, 0.05};
     case 1:  // town glow under broken cloud
         return {{0.008, 0.010, 0.030}, {0.04, 0.04, 0.08}, {0.26, 0.16, 0.12}, {0.015, 0.012, 0.014},
-                {1.00, 0.55, 0.22}, 3.6, 0.75, normalised({-0.6, 0.45, 0.65}), 0.018, 0.7,
+                {1.00, 0.55, 0.22}, 3.6, 0.75, normalised({-0.6, 0.28, 0.7}), 0.018, 0.7,
                 0.55, {0.55, 0.38, 0.28}, {0.06, 0.05, 0.07}, 1300, 0.035};
     case 2:  // violet afterglow, low crescent moon
         return {{0.010, 0.012, 0.045}, {0.05, 0.05, 0.16}, {0.30, 0.14, 0.32}, {0.014, 0.010, 0.024},
@@ -160,7 +160,7 @@ SkyStyle styleFor(int set) {
                 0.38, {0.50, 0.38, 0.60}, {0.07, 0.05, 0.11}, 2000, 0.07};
     default:  // overcast, a dim moon behind the clouds
         return {{0.010, 0.012, 0.018}, {0.035, 0.04, 0.055}, {0.12, 0.13, 0.16}, {0.012, 0.013, 0.016},
-                {0.60, 0.62, 0.70}, 0.8, 0.3, normalised({0.2, 0.55, 0.8}), 0.02, 0.5,
+                {0.60, 0.62, 0.70}, 0.8, 0.3, normalised({0.25, 0.3, 0.9}), 0.02, 0.5,
                 0.82, {0.32, 0.34, 0.40}, {0.04, 0.045, 0.06}, 700, 0.045};
     }
 }
@@ -238,6 +238,26 @@ std::vector<Star> starsFor(int set) {
     return stars;
 }
 
+// Lights of farms and towns on the land just below the hill line; most of
+// them towards the town glow.
+std::vector<Star> groundLightsFor(int set) {
+    const SkyStyle st = styleFor(set);
+    Random random(900 + set);
+    std::vector<Star> lights;
+    const int count = set == 1 ? 900 : 260;
+    for (int i = 0; i < count; ++i) {
+        double azimuth = random.range(-M_PI, M_PI);
+        if (random.chance(0.6)) azimuth = st.glowAzimuth + random.range(-0.6, 0.6) * random.uniform();
+        const double elevation = ridgeHeight(st, azimuth, set) - random.range(0.004, 0.05) * random.uniform();
+        const double c = std::cos(elevation);
+        // Azimuth 0 looks along -z, increasing towards +x.
+        const Vec d = {c * std::sin(azimuth), std::sin(elevation), -c * std::cos(azimuth)};
+        const double warm = random.uniform();
+        lights.push_back({d, random.range(0.15, 0.6), {1.0, 0.65 + 0.25 * warm, 0.3 + 0.3 * warm}});
+    }
+    return lights;
+}
+
 }  // namespace
 
 Image skyFace(int set, int face) {
@@ -262,6 +282,14 @@ Image skyFace(int set, int face) {
         if (x < 0 || x >= width || y < 0 || y >= height) continue;
         const size_t i = static_cast<size_t>(y) * width + x;
         colours[i] = add(colours[i], star.tint, star.brightness * visibility[i]);
+    }
+    for (const Star& light : groundLightsFor(set)) {
+        double s, t;
+        if (!faceCoords(face, light.d, &s, &t)) continue;
+        const int x = static_cast<int>(s * width), y = static_cast<int>((1 - t) * height);
+        if (x < 0 || x >= width || y < 0 || y >= height) continue;
+        const size_t i = static_cast<size_t>(y) * width + x;
+        colours[i] = add(colours[i], light.tint, light.brightness);
     }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

@@ -126,16 +126,16 @@ Image startPicture() {
 }
 
 Image placeholder(int index) {
-    // Loaded but shown nowhere: a quiet grey, power-of-two sized.
+    // Loaded but shown nowhere: a quiet flat grey with a rim, power-of-two sized.
     (void)index;
     Image image(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             uint8_t* p = image.pixel(x, y);
-            const uint8_t v = ((x / 8 + y / 8) % 2) ? 72 : 64;
-            p[0] = v;
-            p[1] = v;
-            p[2] = static_cast<uint8_t>(v + 6);
+            const bool rim = x == 0 || y == 0 || x == 63 || y == 63;
+            p[0] = rim ? 96 : 52;
+            p[1] = rim ? 98 : 54;
+            p[2] = rim ? 106 : 60;
             p[3] = 255;
         }
     return image;

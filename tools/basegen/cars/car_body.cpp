@@ -64,6 +64,12 @@ void halfRing(const CarProfile& prof, float x, bool inArch, P3* out) {
     out[8] = {x, top - std::min(0.05f, 0.3f * rise), wt};
     out[9] = {x, top - std::min(0.012f, 0.1f * rise), 0.55f * wt};
     out[10] = {x, top, 0};
+    if (rise < 0) {
+        // A wing standing above the bonnet: keep it high out to the top edge.
+        out[7].y = sh - 0.01f;
+        out[8].y = sh - 0.03f;
+        out[9].y = top - 0.25f * rise;
+    }
 }
 
 void fullRing(const CarProfile& prof, float x, bool inArch, float shrink, P3* ring) {
@@ -224,10 +230,22 @@ void buildCarBody(const CarDesign& d, int material, Shape& shape) {
     }
     if (d.hoodScoop) {
         SwatchChoice black{Swatch::Black};
-        const float x0 = d.screenX - 1.15f, x1 = d.screenX - 0.35f;
-        addBox(part, {x0, prof.top(x0) - 0.06f, -0.34f}, {x1, prof.top(x1) + 0.09f, 0.34f}, swatchFaceUv, &black);
+        // On the bonnet, ahead of the windscreen.
+        const float x0 = d.screenX + 0.3f, x1 = d.screenX + 1.1f;
+        addBox(part, {x0, prof.top(x1) - 0.06f, -0.34f}, {x1, prof.top(x0) + 0.09f, 0.34f}, swatchFaceUv, &black);
     }
     addSpoiler(part, d, prof);
+    if (d.pickupBed) {
+        // Bed sides and tailgate standing on the low deck, up to the sill.
+        const float x0 = d.rear + 0.04f, x1 = d.deckX - 0.02f;
+        const float y0 = prof.top(0.5f * (x0 + x1)) - 0.05f, y1 = d.beltY;
+        const float w = prof.halfWidth(0.5f * (x0 + x1));
+        for (float zs : {-1.0f, 1.0f}) {
+            const float z0 = zs > 0 ? w - 0.09f : -w, z1 = zs > 0 ? w : -w + 0.09f;
+            addBox(part, {x0, y0, z0}, {x1, y1, z1}, swatchFaceUv, &paint);
+        }
+        addBox(part, {x0 - 0.04f, y0 - 0.2f, -w}, {x0 + 0.06f, y1, w}, swatchFaceUv, &paint);
+    }
 
     // Exhaust pipes: the game emits fire and smoke at the pipe tips, in body
     // space, which is the model lifted by 0.15 in a race.

@@ -40,6 +40,7 @@ struct CarDesign {
     bool roofAccent;
     bool wingAccent;
     int number;           // race number on the doors, 0 = none
+    bool pickupBed = false;  // open load bed behind the cab (the deck is its floor)
 };
 
 // Row r - 1 is car r. Cars 13 to 18 have no wheel or exhaust columns in the

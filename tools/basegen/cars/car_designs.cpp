@@ -69,8 +69,8 @@ const CarDesign carDesigns[18] = {
      Spoiler::None, false, RGB(0.04f, 0.04f, 0.05f), RGB(0.70f, 0.70f, 0.70f), Stripes::None, false, false, 0},
     // 15: pickup
     {0, 0, 0, 0, 0, -3.80f, 0.50f, -0.30f,
-     3.72f, -3.72f, 1.20f, -0.62f, 0.20f, 0.42f, 0.52f, 1.30f, 1.60f, 0.95f, -0.60f, -0.75f, 0.50f, 1.00f,
-     Spoiler::None, false, RGB(0.60f, 0.10f, 0.08f), RGB(0.15f, 0.15f, 0.15f), Stripes::None, false, false, 0},
+     3.72f, -3.72f, 1.20f, -0.62f, 0.20f, 0.42f, 0.52f, 1.30f, 1.60f, 0.95f, -0.60f, -0.75f, 0.05f, 1.00f,
+     Spoiler::None, false, RGB(0.60f, 0.10f, 0.08f), RGB(0.15f, 0.15f, 0.15f), Stripes::None, false, false, 0, true},
     // 16: estate
     {0, 0, 0, 0, 0, -3.80f, 0.50f, -0.30f,
      3.72f, -3.72f, 1.20f, -0.66f, 0.00f, 0.24f, 0.34f, 0.98f, 1.60f, 0.80f, -3.30f, -3.60f, 0.45f, 0.98f,

@@ -52,7 +52,18 @@ float CarProfile::halfWidth(float x) const {
     return c.halfWidth * (1 - 0.10f * frontTaper * frontTaper - 0.06f * rearTaper * rearTaper);
 }
 
-float CarProfile::shoulder(float x) const { return std::min(d->beltY, top(x) - 0.03f); }
+float CarProfile::shoulder(float x) const {
+    // Over the wheels the wings rise clear of the arch, whatever the bonnet does,
+    // so that a fully compressed tyre stays inside them.
+    const CarDesign& c = *d;
+    const float radius = wheelRadius(c) + kArchGap;
+    float need = -1e9f;
+    for (float axle : {frontAxleX(c), rearAxleX(c)}) {
+        const float u = (x - axle) / (radius + 0.3f);
+        if (std::fabs(u) < 1) need = std::max(need, wheelCentreY(c) + 0.15f + radius * std::sqrt(1 - u * u));
+    }
+    return std::max(need, std::min(c.beltY, top(x) - 0.03f));
+}
 
 float CarProfile::roofHalfWidth(float x) const {
     const float w = halfWidth(x);

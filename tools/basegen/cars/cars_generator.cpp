@@ -19,8 +19,7 @@ static bool writeCar(const std::string& baseDir, int r) {
     paint.name = "paint";
     paint.texture = "base/" + folder + "body.bmp";
     // Glossy: the body gets the reflection image on top of its texture.
-    const float spec[4] = {0.9f, 0.9f, 0.9f, 1};
-    for (int i = 0; i < 4; ++i) paint.specular[i] = spec[i];
+    for (int i = 0; i < 3; ++i) paint.specular[i] = 0.9f;
     paint.shininess = 96;
     buildCarBody(d, body.addMaterial(paint), body);
 
@@ -34,7 +33,7 @@ static bool writeCar(const std::string& baseDir, int r) {
 
     const std::string dir = baseDir + "/" + folder;
     if (!writeBmp(dir + "body.bmp", paintCarTexture(d))) return false;
-    if (!writeBmp(dir + "wheel.bmp", paintWheelTexture(d, r))) return false;
+    if (!writeBmp(dir + "wheel.bmp", paintWheelTexture(r))) return false;
     if (!writeShape(dir + "car.ms3d", body)) return false;
     return writeShape(dir + "wheel.ms3d", wheel);
 }

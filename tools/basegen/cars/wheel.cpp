@@ -77,7 +77,7 @@ void buildWheel(const CarDesign& d, int material, Shape& shape) {
             innerFaceUv, &uv);
 }
 
-Image paintWheelTexture(const CarDesign& d, int carNumber) {
+Image paintWheelTexture(int carNumber) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTexSize, kTexSize);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0.07, 0.07, 0.075);
@@ -87,7 +87,7 @@ Image paintWheelTexture(const CarDesign& d, int carNumber) {
     const double discR = 0.49 * q * 2;  // the face mapping's 0.245 of the atlas per radius
     const double rimR = discR * 0.66;
     // Rim colour and spoke count differ from car to car.
-    static const float rimColours[4][3] = {{0.78f, 0.79f, 0.82f}, {0.85f, 0.7f, 0.3f}, {0.12f, 0.12f, 0.13f},
+    static const float rimColours[4][3] = {{0.78f, 0.79f, 0.82f}, {0.85f, 0.7f, 0.3f}, {0.36f, 0.37f, 0.4f},
                                            {0.9f, 0.9f, 0.92f}};
     const float* rc = rimColours[carNumber % 4];
     const int spokes = 5 + carNumber % 4;
@@ -149,7 +149,6 @@ Image paintWheelTexture(const CarDesign& d, int carNumber) {
         cairo_rectangle(cr, x, q + q * 0.12, 1.5, q * 0.76);
         cairo_fill(cr);
     }
-    (void)d;
     cairo_destroy(cr);
     Image img = cairoToImage(surface);
     cairo_surface_destroy(surface);

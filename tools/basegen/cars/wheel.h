@@ -12,7 +12,7 @@ namespace cars {
 void buildWheel(const CarDesign& d, int material, Shape& shape);
 
 // Outer face, inner face and tread on one picture; carNumber picks the rim.
-Image paintWheelTexture(const CarDesign& d, int carNumber);
+Image paintWheelTexture(int carNumber);
 
 }  // namespace cars
 }  // namespace basegen

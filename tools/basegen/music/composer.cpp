@@ -218,7 +218,7 @@ void pads(Song& song, const Style& s, const int* progression, Section section, d
         const int count = section == Section::Chorus ? 4 : 3;
         for (int i = 0; i < count; ++i) {
             int p = degreePitch(s, tones[i]) + 12;
-            while (p > s.root + 12 + 19) p -= 12;  // keep the voicing close
+            while (p > s.root + 24) p -= 12;  // a close voicing below the lead
             add(song, bar0 + b * 4, 8, p, v, Instrument::Pad);
         }
     }
@@ -230,7 +230,7 @@ void arpeggio(Song& song, const Style& s, const int* progression, double bar0, i
         int tones[4];
         chordDegrees(progression[(b / 2) % 4], tones);
         for (int k = 0; k < 16; ++k) {
-            const int p = degreePitch(s, tones[order[k % 8]]) + 24 + (k >= 8 && b % 2 ? 12 : 0);
+            const int p = degreePitch(s, tones[order[k % 8]]) + 24;
             add(song, bar0 + b * 4 + k * 0.25, 0.22, p, velocity * (k % 4 == 0 ? 1.0f : 0.7f), Instrument::Arp);
         }
     }
@@ -244,7 +244,7 @@ void melody(Song& song, const Style& s, const int* progression, double bar0, int
     int motif[4];
     for (int i = 0; i < 4; ++i) motif[i] = busy ? random.below(5) : (random.chance(0.5) ? 3 : random.below(4) + 1);
     motif[3] = 5;  // each phrase ends on a long note
-    int degree = 7 + 2 * random.below(2);  // start near the upper tonic
+    int degree = 4 + 2 * random.below(2);  // start on the third or fifth
     std::vector<int> first[2];
     for (int b = 0; b < bars; ++b) {
         const int phraseBar = b % 4;
@@ -265,7 +265,7 @@ void melody(Song& song, const Style& s, const int* progression, double bar0, int
             } else if (strong || phraseBar == 3) {
                 // Nearest chord tone to where the line is.
                 int best = degree, bestDistance = 99;
-                for (int octave = 0; octave <= 2; ++octave)
+                for (int octave = -1; octave <= 2; ++octave)
                     for (int c = 0; c < 3; ++c) {
                         const int d = chord[c] + 7 * octave;
                         const int distance = std::abs(d - degree) + (d == degree ? 1 : 0);
@@ -275,16 +275,17 @@ void melody(Song& song, const Style& s, const int* progression, double bar0, int
                         }
                     }
                 degree = best;
-                if (phraseBar == 3 && answer) degree = chord[0] + 7;  // home at the end
+                if (phraseBar == 3 && answer) degree = chord[0] + (chord[0] < 3 ? 7 : 0);  // home at the end
             } else {
                 degree += random.chance(0.5) ? 1 : -1;
                 if (random.chance(0.2)) degree += random.chance(0.5) ? 2 : -2;
             }
-            if (degree < 5) degree += 2;
-            if (degree > 13) degree -= 2;
+            if (degree < 4) degree += 2;
+            if (degree > 11) degree -= 2;
             if (!answer && phraseBar < 2) first[phraseBar].push_back(degree);
             const double hold = length * 0.5 - (length > 1 ? 0.1 : 0.05);
-            add(song, bar0 + b * 4 + k * 0.5, hold, degreePitch(s, degree) + 12, strong ? 0.9f : 0.75f,
+            // Two octaves over the key's root: above the chords, below a shriek.
+            add(song, bar0 + b * 4 + k * 0.5, hold, degreePitch(s, degree) + 24, strong ? 0.9f : 0.75f,
                 Instrument::Lead);
             ++noteIndex;
         }

@@ -53,7 +53,7 @@ struct SweptLowpass {
     Biquad f;
     int counter = 0;
     float step(float x, double hz, double q, int rate) {
-        if (counter++ % 16 == 0) {
+        if (counter++ % 48 == 0) {  // about 1 ms: finer than any envelope here
             const Biquad g = lowpass(std::fmin(hz, rate * 0.45), q, rate);
             f.b0 = g.b0;
             f.b1 = g.b1;

@@ -44,14 +44,17 @@ Signal engineLoop(const EngineVoice& v) {
     const int length = static_cast<int>(rise * 14);
     for (int c = 0; c < cycles; ++c) {
         for (int k = 0; k < v.cylinders; ++k) {
-            const double t = (c + (k + v.offsets[k]) / v.cylinders) * cycle;
-            double a = v.levels[k] * (1 + random.range(-0.08, 0.08));
+            // Combustion never repeats exactly: a little wander in timing and strength.
+            const double wander = random.range(-0.025, 0.025);
+            const double t = (c + (k + v.offsets[k] + wander) / v.cylinders) * cycle;
+            double a = v.levels[k] * (1 + random.range(-0.14, 0.14));
             if (v.overrun > 0) a *= random.chance(0.12) ? 1.6 : 0.35 + random.range(0, 0.25);
             const int start = static_cast<int>(std::ceil(t));
             for (int i = 0; i < length; ++i) {
                 const double tau = (start + i - t) / rise;
                 const double p = tau * std::exp(1 - tau);
-                pulses[(start + i) % n] += static_cast<float>(a * p);
+                // Pulses wrap round the loop, before its start as well as past its end.
+                pulses[((start + i) % n + n) % n] += static_cast<float>(a * p);
             }
         }
     }
@@ -122,11 +125,11 @@ Signal tyreSqueal() {
     Signal hiss = noise(n + fade, random);
     filter(hiss, bandpass(2200, 1.2));
     for (int i = 0; i < n + fade; ++i) {
-        if (i % 2205 == 0) target = random.range(-1, 1);
-        wobble += (target - wobble) * 0.0008;
+        if (i % 1323 == 0) target = random.range(-1, 1);
+        wobble += (target - wobble) * 0.0015;
         double x = 0;
         for (int k = 0; k < 3; ++k) {
-            phase[k] += 2 * kPi * base[k] * (1 + 0.035 * wobble + 0.004 * std::sin(i * 0.0021 * (k + 1))) / kSampleRate;
+            phase[k] += 2 * kPi * base[k] * (1 + 0.06 * wobble + 0.006 * std::sin(i * 0.0021 * (k + 1))) / kSampleRate;
             x += std::sin(phase[k]) / (k + 1.5);
         }
         const double am = 0.75 + 0.25 * std::sin(i * 2 * kPi * 13.0 / kSampleRate + wobble);
@@ -281,6 +284,9 @@ Signal crash(int weight) {
         }
     }
     filter(s, highpass(35));
+    // Saturate, so the hit is dense and loud next to an engine at full gain.
+    normalise(s, 1.0f);
+    for (float& x : s) x = std::tanh(x * 2.5f);
     fadeEnds(s, 4, n / 5);
     normalise(s, static_cast<float>(0.6 + 0.3 * w));
     return s;

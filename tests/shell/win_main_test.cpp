@@ -1,0 +1,200 @@
+// The entry's message loop and the window's failure paths, without a display:
+// SDL's dummy video driver lets the window class register but makes no window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "menus/game_screen.h"
+#include "platform/message_box.h"
+#include "platform/shell_open.h"
+#include "platform/window.h"
+#include "race/career.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "shell/win_main.h"
+#include "support/paths.h"
+
+namespace {
+
+struct Box {
+    std::string text, caption;
+    unsigned type;
+};
+std::vector<Box> boxes;
+int answer = IDNO;
+int recordBox(const char* text, const char* caption, unsigned type) {
+    boxes.push_back({text, caption, type});
+    return (type & 0x0Fu) == MB_YESNO ? answer : IDOK;
+}
+
+int32_t refuseMode(const DisplayMode*, uint32_t) { return DISP_CHANGE_BADMODE; }
+
+int shellOpens = 0;
+bool recordOpen(const char*, const char*, const char*, const char*, int) {
+    ++shellOpens;
+    return true;
+}
+
+std::vector<uint32_t> dispatched;
+int64_t testProc(WindowHandle, uint32_t message, uint64_t, int64_t) {
+    dispatched.push_back(message);
+    if (message == WM_CLOSE) postQuitMessage(0);
+    return 0;
+}
+
+class ShellLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        boxes.clear();
+        dispatched.clear();
+        shellOpens = 0;
+        clearMessageQueue();
+        setMessageBoxHandler(recordBox);
+        setDisplayModeHandler(refuseMode);
+        setShellOpenRecorder(recordOpen);
+        std::memset(keyDown, 0, sizeof keyDown);
+        keyLatch = 0;
+        debugOverlayOn = 0;
+        quitRequested = 0;
+        windowActive = 0;  // no GL here: the loop must not draw
+        appInstance = nullptr;  // a failed registration leaves it set, as the window system would
+        screenId = GameScreen::MainMenu;
+    }
+    void TearDown() override {
+        clearMessageQueue();
+        unregisterWindowClass("OpenGL");
+        setMessageBoxHandler(nullptr);
+        setDisplayModeHandler(nullptr);
+        setShellOpenRecorder(nullptr);
+        windowActive = 1;
+        quitRequested = 0;
+    }
+    WindowHandle fake = reinterpret_cast<WindowHandle>(0x10);
+};
+
+TEST_F(ShellLoop, QuitMessageEndsTheLoopWithItsCode) {
+    ASSERT_TRUE(registerWindowClass("OpenGL", testProc));
+    postMessage(fake, WM_KEYDOWN, 'C', 0);
+    postQuitMessage(5);
+    EXPECT_EQ(runMessageLoop(), 5);
+    EXPECT_EQ(dispatched, (std::vector<uint32_t>{WM_KEYDOWN}));
+}
+
+TEST_F(ShellLoop, CloseEndsTheLoopWithZero) {
+    ASSERT_TRUE(registerWindowClass("OpenGL", testProc));
+    postMessage(fake, WM_MOUSEMOVE, 0, 0);
+    postMessage(fake, WM_CLOSE, 0, 0);
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_EQ(dispatched, (std::vector<uint32_t>{WM_MOUSEMOVE, WM_CLOSE}));
+}
+
+TEST_F(ShellLoop, QuitRequestEndsTheLoopAfterReadingTheKeys) {
+    ASSERT_TRUE(registerWindowClass("OpenGL", testProc));
+    postMessage(fake, WM_KEYUP, 'Q', 0);
+    quitRequested = 1;
+    keyDown['G'] = 1;
+    // The exit code is the wParam of the last message taken.
+    EXPECT_EQ(runMessageLoop(), 'Q');
+    EXPECT_EQ(debugOverlayOn, 1) << "the turn that ends the loop still reads the keys";
+}
+
+TEST_F(ShellLoop, RefusedModeAndNoEndsWithoutAWindow) {
+    answer = IDNO;
+    EXPECT_FALSE(createMainWindow("Korvessa", 800, 600, 32, true, 24));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?");
+    EXPECT_EQ(boxes[0].caption, "Vemo GL");
+    EXPECT_EQ(boxes[0].type, MB_YESNO | MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes[1].text, "Program Will Now Close.");
+    EXPECT_EQ(boxes[1].caption, "ERROR");
+    EXPECT_EQ(boxes[1].type, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(glContext, nullptr);
+    fullscreenMode = 0;
+    destroyMainWindow();
+    EXPECT_EQ(boxes.size(), 2u) << "releasing the class alone reports nothing";
+}
+
+TEST_F(ShellLoop, YesGoesOnWindowedAndAWindowFailureReleasesTheClass) {
+    answer = IDYES;
+    const int cursor = cursorDisplayCount();
+    // The dummy driver has no OpenGL, so the window itself cannot be made.
+    EXPECT_FALSE(createMainWindow("Korvessa", 800, 600, 32, true, 24));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Vemo GL");
+    EXPECT_EQ(boxes[1].text, "Window Creation Error.");
+    EXPECT_EQ(boxes[1].caption, "ERROR");
+    EXPECT_EQ(boxes[1].type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(fullscreenMode, 0);
+    EXPECT_EQ(cursorDisplayCount(), cursor) << "windowed keeps the system cursor";
+    EXPECT_FALSE(windowClassRegistered("OpenGL"));
+    EXPECT_EQ(appInstance, nullptr);
+}
+
+TEST_F(ShellLoop, ClassAlreadyTakenFailsRegistration) {
+    ASSERT_TRUE(registerWindowClass("OpenGL", testProc));
+    EXPECT_FALSE(createMainWindow("Korvessa", 800, 600, 32, false, 24));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Failed To Register The Window Class.");
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+}
+
+TEST_F(ShellLoop, DestroyWithNothingHeldReportsNothing) {
+    fullscreenMode = 0;
+    destroyMainWindow();
+    destroyMainWindow();
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Runs WinMain in a child process (OpenAL and SDL keep process-wide state) in
+// dir with the given sound drivers; returns the exit status, or -1000 when a
+// message box or a shell open happened although the case allows none.
+int runWinMainInChild(const std::string& dir, const char* drivers, bool allowBoxes) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(90);
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        static bool boxesAllowed;
+        boxesAllowed = allowBoxes;
+        setMessageBoxHandler([](const char*, const char*, unsigned type) -> int {
+            if (!boxesAllowed) _exit(91);
+            return (type & 0x0Fu) == MB_YESNO ? IDNO : IDOK;
+        });
+        setDisplayModeHandler(refuseMode);
+        setShellOpenRecorder([](const char*, const char*, const char*, const char*, int) -> bool { _exit(92); });
+        _exit(WinMain(nullptr, nullptr, nullptr, 1) & 0xFF);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+}
+
+TEST(WinMainFailures, NoSoundDeviceEndsWithMinusOneAndWritesNothing) {
+    const std::string dir = testsupport::makeTempDir("nosound");
+    ASSERT_TRUE(testsupport::writeFile(dir + "/base/keep", "x", 1));
+    EXPECT_EQ(runWinMainInChild(dir, "no-such-driver", false), 0xFF);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/base/menu.inf"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/base/career.inf"));
+    testsupport::removeTree(dir);
+}
+
+TEST(WinMainFailures, WindowRefusedEndsWithZeroAndWritesNothing) {
+    const std::string dir = testsupport::makeTempDir("nowindow");
+    const std::string settingsBytes("\x01\0\0\0\x20\0\0\0\x18\0\0\0\x07\0\0\0\x01\0\0\0\x01\0\0\0", 24);
+    ASSERT_TRUE(testsupport::writeFile(dir + "/base/menu.inf", settingsBytes.data(), settingsBytes.size()));
+    EXPECT_EQ(runWinMainInChild(dir, "null", true), 0);
+    EXPECT_EQ(testsupport::readFile(dir + "/base/menu.inf"), settingsBytes) << "the sound word 7 is not rewritten";
+    EXPECT_FALSE(std::filesystem::exists(dir + "/base/career.inf"));
+    testsupport::removeTree(dir);
+}
+
+}  // namespace
