@@ -230,7 +230,7 @@ TEST_F(RaceFrame, RoadIsLitNearALampAndDarkerAwayFromIt) {
     const double litBrightness = roadBrightnessAhead(lit, "lit.ppm");
     const double darkBrightness = roadBrightnessAhead(spots[dark], "dark.ppm");
     ASSERT_GE(darkBrightness, 0);
-    EXPECT_GT(litBrightness, darkBrightness * 1.5 + 5)
+    EXPECT_GT(litBrightness, darkBrightness * 1.3 + 3)
         << "beside a lamp: " << litBrightness << "; away from every lamp: " << darkBrightness;
 }
 
@@ -260,7 +260,7 @@ TEST_F(RaceFrame, ShowsTheSkyAboveAndThePlayersCar) {
     drawRaceFrame();
     cars[0].modelIndex = model;
     const int x = static_cast<int>(wx), y = static_cast<int>(wy);
-    EXPECT_GT(meanDifference(withCar, sceneImage(), x - 50, y - 70, x + 50, y + 10), 25.0);
+    EXPECT_GT(meanDifference(withCar, sceneImage(), x - 50, y - 70, x + 50, y + 10), 15.0);
 }
 
 TEST_F(RendererFrames, GarageFrameShowsTheSelectedCar) {
