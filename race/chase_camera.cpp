@@ -1,3 +1,4 @@
 #include "race/chase_camera.h"
 
 PhysVec viewerPosition;
+PhysVec viewerDirection;

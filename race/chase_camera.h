@@ -4,3 +4,5 @@
 
 // Eye of lamp selection, lighting and reflections; world units. Zero at start.
 extern PhysVec viewerPosition;
+// Direction of lamp selection, set with viewerPosition; need not be unit length.
+extern PhysVec viewerDirection;

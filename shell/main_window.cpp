@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include "graphics/pending.h"
+#include "graphics/renderer.h"
 #include "menus/game_screen.h"
 #include "menus/pending.h"
 #include "platform/message_box.h"
