@@ -7,3 +7,5 @@
 int64_t windowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
 void drawMenu();
 void scatterMenuButtons();
+// Scatters the buttons' slide-in offsets again after a race.
+void resetMenuButtons();
