@@ -47,6 +47,12 @@ void deleteFont(uint32_t& base) {
 }
 
 // Above 1 counts as 1; below 0 as 0, which would otherwise reach lists below the block.
+// An unloaded sheet holds the all-ones name; binding that makes the driver
+// invent a texture object (llvmpipe later crashes on it), so 0 stands in: untextured.
+GLuint boundName(const TgaTexture& texture) {
+    return texture.glName == kUnloadedTexture ? 0 : texture.glName;
+}
+
 int32_t clampSet(int32_t set) { return set > 1 ? 1 : (set < 0 ? 0 : set); }
 
 void applyTextColor() {
@@ -72,8 +78,9 @@ void drawText(uint32_t fontBase, int32_t x, int32_t y, int32_t set, const char* 
     glEnable(GL_BLEND);
     applyTextColor();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, tgaTextures[1].glName);
-    if (length > 0) glCallLists(length, GL_BYTE, text);
+    glBindTexture(GL_TEXTURE_2D, boundName(tgaTextures[1]));
+    // Before the fonts are built the list names belong to nothing of ours.
+    if (length > 0 && fontBase != 0) glCallLists(length, GL_BYTE, text);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glMatrixMode(GL_PROJECTION);

@@ -24,6 +24,11 @@ PhysVec unit(PhysVec v) {
     return v;
 }
 
+// An unloaded TGA holds the all-ones name, which no texture has: 0 stands in.
+GLuint boundName(const TgaTexture& texture) {
+    return texture.glName == kUnloadedTexture ? 0 : texture.glName;
+}
+
 void texturedQuad(float left, float bottom, float right, float top) {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -120,7 +125,7 @@ void drawNitroGauge(float nitro) {
     if (f > 1) f = 1;
     if (!(f > 0)) f = 0;
     // The fill is cut at the level, not squeezed into it.
-    glBindTexture(GL_TEXTURE_2D, tgaTextures[10].glName);
+    glBindTexture(GL_TEXTURE_2D, boundName(tgaTextures[10]));
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2f(0, 0);
@@ -131,7 +136,7 @@ void drawNitroGauge(float nitro) {
     glTexCoord2f(0, f);
     glVertex2f(0, 200 * f);
     glEnd();
-    glBindTexture(GL_TEXTURE_2D, tgaTextures[9].glName);
+    glBindTexture(GL_TEXTURE_2D, boundName(tgaTextures[9]));
     texturedQuad(0, 0, 200, 200);
     glPopMatrix();
     endArtStep();
