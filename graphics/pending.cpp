@@ -4,7 +4,6 @@
 #include "race/career.h"
 #include "shell/frame_clock.h"
 
-RenderTargets renderTargets;
 ShaderPrograms shaderPrograms;
 LightUniforms lightUniforms = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -8,11 +8,7 @@
 class MeshModel;
 class Ms3dModel;
 
-struct RenderTargets {
-    GLuint scene, glow, luminance, reflection, cubeMap;
-    GLenum cubeFaces[6];
-};
-extern RenderTargets renderTargets;
+#include "graphics/render_targets.h"
 
 struct ShaderPrograms {
     GLhandleARB light, blur, hdr;

@@ -36,11 +36,14 @@ class PhysSensor;
 class PhysController;
 class PhysJoint;
 
-// Called by the simulator for a controller whose period has run out.
+// Called by the simulator for a controller whose period has run out. Its one
+// virtual operation is onStep; it is never deleted through this class.
 class ForceCallback {
 public:
-    virtual ~ForceCallback() = default;
     virtual void onStep(PhysController* controller) { (void)controller; }
+
+protected:
+    ~ForceCallback() = default;
 };
 
 // Joint types; the numbers are the ones the game passes.
@@ -122,7 +125,9 @@ public:
     PhysSensor* getNextSensor();              // nullptr after the last
     int32_t sensorCount() const;
 
-    // Period in seconds; 0 runs the controller at every sub-step.
+    // Period in seconds: the controller runs at its first sub-step and then
+    // whenever that much time has passed since its last run; 0 runs it at
+    // every sub-step. The callback must not create or free anything.
     PhysController* addController(ForceCallback* callback, float period);  // nullptr when controllersCount is used up
     int32_t controllerCount() const;
 

@@ -2,8 +2,11 @@
 #include <AL/al.h>
 #include <GL/gl.h>
 
-#include "assets/pending.h"
-#include "audio/pending.h"
+#include "assets/bmp_textures.h"
+#include "assets/car_models.h"
+#include "assets/mesh_model.h"
+#include "audio/game_sounds.h"
+#include "audio/music.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/gl_entry_points.h"
 #include "graphics/pending.h"

@@ -1,5 +1,6 @@
 // A computer driver's per-frame decisions: aim along the route points, hold
 // the target speed through the gears, get unstuck, and count progress.
+#include <cassert>
 #include <cmath>
 
 #include "audio/game_sounds.h"
@@ -14,6 +15,7 @@
 #include "vehicles/driving_common.h"
 
 void Car::driveComputer(float dt) {
+    assert(index >= 1 && index <= 3);
     // 1. Motion and the extra roll of wheel 0.
     const PhysVec f = body->getTransform().rot.column(0);
     const PhysVec v = body->getVelocity();

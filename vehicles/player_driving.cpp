@@ -1,5 +1,6 @@
 // The player's per-frame driving: keys to push and steering, the engine and
 // its sounds, nitro, drift, effects, and the progress along the route points.
+#include <cassert>
 #include <cmath>
 
 #include "audio/game_sounds.h"
@@ -32,6 +33,7 @@ double clockValue(const RaceClock& c) { return c.minutes * 10000.0 + c.seconds *
 }  // namespace
 
 void Car::drivePlayer(float dt) {
+    assert(index == 0);
     const bool sound = settings.soundEnabled;
 
     // 1. Speed.

@@ -59,7 +59,9 @@ TEST(RoutePoints, DamagedFilesTable) {
     for (const Case& c : cases) {
         testsupport::ScopedWorkDir dir("route-bad");
         SCOPED_TRACE(c.name);
-        if (c.write) ASSERT_TRUE(fixture::writeBytes("base/maps/7/points/level.ai", c.bytes));
+        if (c.write) {
+            ASSERT_TRUE(fixture::writeBytes("base/maps/7/points/level.ai", c.bytes));
+        }
         routePointCount = 77;
         loadRoutePoints(7);
         EXPECT_EQ(routePointCount, c.expectedCount);
@@ -131,7 +133,9 @@ TEST(TrackObjects, LoadAndDamagedFiles) {
     for (const Case& c : cases) {
         testsupport::ScopedWorkDir dir("objects");
         SCOPED_TRACE(c.name);
-        if (c.write) ASSERT_TRUE(fixture::writeBytes("base/maps/4/points/objects.dat", c.bytes));
+        if (c.write) {
+            ASSERT_TRUE(fixture::writeBytes("base/maps/4/points/objects.dat", c.bytes));
+        }
         trackObjectCount = 33;
         loadTrackObjects(4);
         EXPECT_EQ(trackObjectCount, c.expectedCount);

@@ -1,5 +1,8 @@
 #include "generators.h"
 
+#include "cars/cars_generator.h"
+#include "garage/garage_generator.h"
+#include "pedestrians/pedestrian_generator.h"
 #include "tracks/track_models.h"
 
 namespace basegen {
@@ -9,6 +12,9 @@ bool generateSettingsFiles(const std::string& baseDir);
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
     {"settings", generateSettingsFiles},
+    {"cars", generateCars},
+    {"garage", generateGarage},
+    {"pedestrians", generatePedestrians},
     {"tracks", generateTracks},
     {nullptr, nullptr},
 };

@@ -130,11 +130,18 @@ void buildStartMarks(const TrackLayout& layout, const Centerline& line, Mesh& me
     const Vec3 f = c.forward * 1.5f;
     const Vec3 l = c.p - c.right * hw + up, r = c.p + c.right * hw + up;
     mesh.flatQuad(l - f, l + f, r + f, r - f, {0, 0}, {0, 0.25f}, {2.25f, 0.25f}, {2.25f, 0});
+    // A gantry over the line, standing outside the walls.
+    const Transform place = Transform::basis(c.forward, kUp, c.right, c.p);
+    const float out = wallDistance() + kWallThickness + 1.0f, ground = -kGroundDrop;
+    addBox(mesh, {-0.6f, 6.8f, -out}, {0.6f, 7.9f, out}, 0.25f, place);
+    useTexture(mesh, kTexMetal);
+    for (float side : {-1.0f, 1.0f})
+        addBox(mesh, {-0.4f, ground, side * out - 0.4f}, {0.4f, 6.8f, side * out + 0.4f}, 0.5f, place);
     const float y = layout.startY - kGridRoadDrop + 0.03f;
     for (int i = 0; i < 4; ++i) {
         const float x = layout.startX + 3.6f, z = layout.startZ + kGridSpacing * i;
         // Plain white: the first square of the chequer.
-        mesh.flatQuad({x, y, z - 1.4f}, {x, y, z + 1.4f}, {x + 0.4f, y, z + 1.4f}, {x + 0.4f, y, z - 1.4f}, {0.01f, 0.01f},
+        mesh.flatQuad({x, y, z - 1.4f}, {x, y, z + 1.4f}, {x + 0.6f, y, z + 1.4f}, {x + 0.6f, y, z - 1.4f}, {0.01f, 0.01f},
                       {0.01f, 0.1f}, {0.1f, 0.1f}, {0.1f, 0.01f});
     }
 }
@@ -146,7 +153,7 @@ void buildLamps(const TrackLayout& layout, const Centerline& line, TrackModels* 
     const int count = std::min(kMaxLamps, std::max(4, static_cast<int>(L / 30.0f)));
     const float spacing = L / count;
     const float w = wallDistance();
-    const float headAcross = w - 3.0f, postAcross = w + kWallThickness + 0.8f;
+    const float headAcross = kRoadHalfWidth + 0.5f, postAcross = w + kWallThickness + 0.8f;  // heads over the road edge
     const float headY = 8.4f;
     out->lights.lampMaterial("lamp", layout.lampColor[0], layout.lampColor[1], layout.lampColor[2]);
     for (int k = 0; k < count; ++k) {
