@@ -177,9 +177,11 @@ TEST_P(TrackFiles, RoutePointsMakeADrivableLoopStartingAheadOfTheGrid) {
         for (double f = 0; f < 1; f += 2.0 / len) {
             const double x = a.x + (b.x - a.x) * f, z = a.z + (b.z - a.z) * f, y = a.y + (b.y - a.y) * f;
             bool ground = false, road = false;
-            for (const Hit& h : collision.vertical(x, z)) ground = ground || (h.y < y - 0.2 && h.y > y - 1.5);
+            // Points sit at car-body height rounded up (0.82 to 1.82 above the
+            // road); over a hill the road may stray 0.3 from the straight.
+            for (const Hit& h : collision.vertical(x, z)) ground = ground || (h.y < y - 0.45 && h.y > y - 2.2);
             for (const Hit& h : visual.vertical(x, z))
-                road = road || (h.y < y - 0.2 && h.y > y - 1.5 && isRoadMaterial(t.visual, h.group));
+                road = road || (h.y < y - 0.45 && h.y > y - 2.2 && isRoadMaterial(t.visual, h.group));
             ASSERT_TRUE(ground) << "track " << n << ": no ground at car height under leg " << i << " at " << x << ", " << z;
             ASSERT_TRUE(road) << "track " << n << ": no drawn road under leg " << i << " at " << x << ", " << z;
         }

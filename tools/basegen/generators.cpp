@@ -1,8 +1,14 @@
 #include "generators.h"
 
+#include "art/contact_sheet.h"
+#include "art/sky.h"
+#include "art/textures.h"
 #include "cars/cars_generator.h"
+#include "effects/particle_effects.h"
 #include "garage/garage_generator.h"
+#include "music/music.h"
 #include "pedestrians/pedestrian_generator.h"
+#include "sound/sounds.h"
 #include "tracks/track_models.h"
 
 namespace basegen {
@@ -16,6 +22,13 @@ static const Generator kGenerators[] = {
     {"garage", generateGarage},
     {"pedestrians", generatePedestrians},
     {"tracks", generateTracks},
+    {"textures", generateTextures},
+    {"sky", generateSky},
+    {"effects", generateEffects},
+    {"sounds", generateSounds},
+    {"music", generateMusic},
+    // Reads back every picture written before it: keep it last.
+    {"contact", generateContactSheet},
     {nullptr, nullptr},
 };
 

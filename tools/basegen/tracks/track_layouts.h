@@ -15,6 +15,7 @@ struct TrackLayout {
     TrackTheme theme = TrackTheme::Park;
     float lampColor[3] = {1, 1, 1};
     std::vector<CornerSpec> corners;        // relative to the grid's middle, see CornerSpec
+    std::vector<HillSpec> hills;            // `at` as a fraction of the lap from the start point
 };
 
 // Cross-section sizes shared by every circuit, in world units.
@@ -28,6 +29,8 @@ const float kGridRoadDrop = 0.82f;     // road surface below the cars' start hei
 const float kBodyHeight = 0.82f;       // route points this far above the road
 const float kGridSpacing = 4.5f;       // between cars along +z
 const int kTrackCount = 20;
+const float kFlatBeforeGrid = 150.0f;  // the start straight stays level this far behind the grid
+const float kFlatAfterGrid = 250.0f;   // and this far ahead of it
 
 inline float wallDistance() { return kRoadHalfWidth + kRunoffWidth; }
 
