@@ -8,7 +8,7 @@
 #include "assets/mesh_model.h"
 #include "math/vec_functions.h"
 #include "physics/physics.h"
-#include "race/pending.h"
+#include "race/chase_camera.h"
 #include "vehicles/car.h"
 
 int32_t centroidSortCounter = 0;

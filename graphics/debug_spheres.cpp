@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "assets/bmp_textures.h"
-#include "graphics/pending.h"
+#include "graphics/shader_programs.h"
 #include "math/vector3.h"
 #include "race/route_points.h"
 #include "vehicles/car.h"

@@ -12,7 +12,7 @@
 #include "math/vec_functions.h"
 #include "menus/game_screen.h"
 #include "race/chase_camera.h"
-#include "race/pending.h"
+#include "race/chase_camera.h"
 
 Lamp lamps[kMaxLamps];
 int32_t lampCount = 0;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "graphics/pending.h"
+#include "graphics/shader_programs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Placeholders for the graphics subsystem's bitmap fonts until their own files
-// arrive, with bodies that do nothing. The renderer's real headers are
-// included for the files that still reach them through this one.
+// Forwards to the graphics subsystem's own headers for the files that still
+// include this one.
+#include "graphics/bitmap_font.h"
 #include "graphics/car_effects.h"
 #include "graphics/garage_backdrop.h"
 #include "graphics/lamps.h"
@@ -12,9 +12,3 @@
 #include "graphics/renderer.h"
 #include "graphics/shader_programs.h"
 #include "graphics/sky_box.h"
-
-void buildSmallFont();
-void buildLargeFont();
-void deleteSmallFont();
-void deleteLargeFont();
-void printText(int x, int y, float unused, int set, const char* format, ...);

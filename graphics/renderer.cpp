@@ -10,6 +10,7 @@
 
 #include "assets/bmp_textures.h"
 #include "assets/tga_texture.h"
+#include "graphics/bitmap_font.h"
 #include "graphics/gl_entry_points.h"
 #include "graphics/pending.h"
 #include "graphics/render_targets.h"

@@ -4,7 +4,7 @@
 
 #include "assets/bmp_textures.h"
 #include "graphics/billboards.h"
-#include "race/pending.h"
+#include "race/chase_camera.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
 #include "race/track_loading.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assets/mesh_model.h"
-#include "graphics/pending.h"
+#include "graphics/shader_programs.h"
 #include "math/modelview_inverse.h"
 #include "math/vector3.h"
 #include "vehicles/car.h"

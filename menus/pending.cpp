@@ -32,3 +32,4 @@ int64_t windowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64
 
 void drawMenu() {}
 void scatterMenuButtons() {}
+void resetMenuButtons() {}
