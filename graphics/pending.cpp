@@ -38,3 +38,7 @@ void drawCarEffects() {}
 void drawCheckpointMarker() {}
 void drawLampGlows() {}
 void buildLampTable(MeshModel*) {}
+
+ParticleEmitter firePipeEmitters[4];
+ParticleEmitter smokePipeEmitters[4];
+ParticleEmitter dustEmitters[4];

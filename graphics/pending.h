@@ -61,3 +61,14 @@ void drawCarEffects();
 void drawCheckpointMarker();
 void drawLampGlows();
 void buildLampTable(MeshModel* lightModel);
+
+// The three fields of a particle effect that the drivers steer between frames.
+class ParticleEmitter {
+public:
+    float startLife;  // life of a restarted particle: the effect's intensity
+    float color[3];   // r, g, b of every particle
+    uint8_t respawn;  // restart particles whose life fell below 0
+};
+extern ParticleEmitter firePipeEmitters[4];   // exhaust fire of cars 0..3
+extern ParticleEmitter smokePipeEmitters[4];  // exhaust smoke of cars 0..3
+extern ParticleEmitter dustEmitters[4];       // wheel dust of cars 0..3

@@ -4,18 +4,16 @@
 #include <cstdint>
 
 #include "math/phys_types.h"
-
-class Ms3dModel;
+#include "race/race_step.h"
+#include "race/track_loading.h"
 
 extern int32_t cameraMode;  // chase camera placement 0 to 3; the C key toggles 0 and 1
 extern PhysVec cameraEye;   // eye of placement 0, world units
-extern Ms3dModel* trackVisualModel;
-extern Ms3dModel* trackLightModel;
+extern float cameraHeadingTarget[2];  // x, z: horizontal direction the camera turns toward
+extern float cameraHeading[2];        // x, z: smoothed camera heading, not normalised
+extern uint8_t newCarMessageShown;    // the results show the new-car line
 
-void stepRace();
 void drawCountdown();
 void showFinishResults();
 void drawHud();
 void updateChaseCamera(int32_t car);
-void loadTrack(int32_t track);
-void unloadTrack();

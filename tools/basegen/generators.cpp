@@ -1,5 +1,7 @@
 #include "generators.h"
 
+#include "tracks/track_models.h"
+
 namespace basegen {
 
 bool generateSettingsFiles(const std::string& baseDir);
@@ -7,6 +9,7 @@ bool generateSettingsFiles(const std::string& baseDir);
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
     {"settings", generateSettingsFiles},
+    {"tracks", generateTracks},
     {nullptr, nullptr},
 };
 

@@ -1,0 +1,234 @@
+#include "race/track_loading.h"
+
+#include <cstdlib>
+
+#include "assets/mesh_model.h"
+#include "audio/game_sounds.h"
+#include "audio/music.h"
+#include "graphics/pending.h"
+#include "menus/game_screen.h"
+#include "physics/physics.h"
+#include "race/career.h"
+#include "race/pending.h"
+#include "race/race_state.h"
+#include "race/route_points.h"
+#include "shell/frame_clock.h"
+#include "shell/settings.h"
+#include "vehicles/car.h"
+#include "vehicles/track_bodies.h"
+
+Ms3dModel* trackCollisionModel = nullptr;
+Ms3dModel* trackVisualModel = nullptr;
+Ms3dModel* trackLightModel = nullptr;
+int32_t skySet = 0;
+int32_t raceMusicIndex = 0;
+
+namespace {
+
+const char* const kCollisionFiles[20] = {
+    "base/maps/1/map.ms3d",  "base/maps/2/map.ms3d",  "base/maps/3/map.ms3d",  "base/maps/4/map.ms3d",
+    "base/maps/5/map.ms3d",  "base/maps/6/map.ms3d",  "base/maps/7/map.ms3d",  "base/maps/8/map.ms3d",
+    "base/maps/9/map.ms3d",  "base/maps/10/map.ms3d", "base/maps/11/map.ms3d", "base/maps/12/map.ms3d",
+    "base/maps/13/map.ms3d", "base/maps/14/map.ms3d", "base/maps/15/map.ms3d", "base/maps/16/map.ms3d",
+    "base/maps/17/map.ms3d", "base/maps/18/map.ms3d", "base/maps/19/map.ms3d", "base/maps/20/map.ms3d",
+};
+const char* const kVisualFiles[20] = {
+    "base/maps/1/mapvisual.ms3d",  "base/maps/2/mapvisual.ms3d",  "base/maps/3/mapvisual.ms3d",
+    "base/maps/4/mapvisual.ms3d",  "base/maps/5/mapvisual.ms3d",  "base/maps/6/mapvisual.ms3d",
+    "base/maps/7/mapvisual.ms3d",  "base/maps/8/mapvisual.ms3d",  "base/maps/9/mapvisual.ms3d",
+    "base/maps/10/mapvisual.ms3d", "base/maps/11/mapvisual.ms3d", "base/maps/12/mapvisual.ms3d",
+    "base/maps/13/mapvisual.ms3d", "base/maps/14/mapvisual.ms3d", "base/maps/15/mapvisual.ms3d",
+    "base/maps/16/mapvisual.ms3d", "base/maps/17/mapvisual.ms3d", "base/maps/18/mapvisual.ms3d",
+    "base/maps/19/mapvisual.ms3d", "base/maps/20/mapvisual.ms3d",
+};
+const char* const kLightFiles[20] = {
+    "base/maps/1/light.ms3d",  "base/maps/2/light.ms3d",  "base/maps/3/light.ms3d",  "base/maps/4/light.ms3d",
+    "base/maps/5/light.ms3d",  "base/maps/6/light.ms3d",  "base/maps/7/light.ms3d",  "base/maps/8/light.ms3d",
+    "base/maps/9/light.ms3d",  "base/maps/10/light.ms3d", "base/maps/11/light.ms3d", "base/maps/12/light.ms3d",
+    "base/maps/13/light.ms3d", "base/maps/14/light.ms3d", "base/maps/15/light.ms3d", "base/maps/16/light.ms3d",
+    "base/maps/17/light.ms3d", "base/maps/18/light.ms3d", "base/maps/19/light.ms3d", "base/maps/20/light.ms3d",
+};
+const char* const kRaceMusicFiles[4] = {
+    ".\\base\\music\\1.ogg",
+    ".\\base\\music\\2.ogg",
+    ".\\base\\music\\3.ogg",
+    ".\\base\\music\\4.ogg",
+};
+
+struct GridStart {
+    float x, y, z;
+};
+const GridStart kGridStarts[15] = {
+    {-260, -5.1f, 87},  {-130, -5.5f, 77},   {-230, -7.4f, 125}, {-130, -4.5f, 77}, {-268, -6, -198},
+    {-127, -7.4f, 125}, {-130, -4.5f, 77},   {-130, -5.5f, 77},  {-127, -7.4f, 125}, {-260, -5.1f, 87},
+    {-268, -6, -198},   {-230, -7.4f, 125},  {-130, -4.5f, 77},  {-130, -5.5f, 77}, {-127, -7.4f, 125},
+};
+
+// A model drawn until it differs from every taken one; rand() as the race
+// always drew, but with a scan after many misses so that a small car range
+// cannot hang the start.
+int32_t drawComputerModel(const int32_t* taken, int takenCount) {
+    const int32_t range = maxSelectableCar > 0 ? maxSelectableCar : 1;
+    auto isTaken = [&](int32_t m) {
+        for (int i = 0; i < takenCount; i++)
+            if (taken[i] == m) return true;
+        return false;
+    };
+    for (int attempt = 0; attempt < 1000; attempt++) {
+        const int32_t m = std::rand() % range + 1;
+        if (!isTaken(m)) return m;
+    }
+    for (int32_t m = 1; m <= range; m++)
+        if (!isTaken(m)) return m;
+    return 1;
+}
+
+void zeroClock(RaceClock& c) {
+    c.minutes = 0;
+    c.seconds = 0;
+    c.hundredths = 0;
+}
+
+Ms3dModel* loadModel(const char* const* files, int32_t track) {
+    Ms3dModel* model = new Ms3dModel();
+    if (track >= 1 && track <= 20) model->loadFromFile(files[track - 1]);
+    return model;
+}
+
+}  // namespace
+
+int32_t trackLapCount(int32_t track) {
+    if (track <= 3) return 1;
+    if (track <= 6) return 2;
+    if (track <= 9) return 3;
+    return 4;
+}
+
+bool trackStartPosition(int32_t track, PhysVec& start) {
+    const bool own = track >= 1 && track <= 15;
+    const GridStart& g = kGridStarts[own ? track - 1 : 0];
+    start.set(g.x, g.y, g.z);
+    return own;
+}
+
+void loadTrack(int32_t track) {
+    if (track >= 1 && track <= 24) skySet = (track - 1) % 4;
+    if (settings.musicEnabled) menuMusic.rewind();
+    loadRoutePoints(track);
+
+    trackCollisionModel = loadModel(kCollisionFiles, track);
+    trackVisualModel = loadModel(kVisualFiles, track);
+    trackVisualModel->loadMaterialTextures();
+    trackLightModel = loadModel(kLightFiles, track);
+    trackLightModel->buildFlatTriangles();
+    buildLampTable(trackLightModel);
+
+    setupRace();
+
+    raceMusicIndex = std::rand() % 4;
+    raceMusic.load(kRaceMusicFiles[raceMusicIndex], true, true);
+    if (settings.musicEnabled) raceMusic.play();
+    musicFadeLevel = -1.5f;
+
+    playerPlace = 4;
+    lapCount = trackLapCount(track);
+    countdownRunning = 1;
+    raceFinished = 0;
+    raceTimer = 0;
+    cameraHeadingTarget[0] = 1;
+    cameraHeadingTarget[1] = 0;
+    cameraHeading[0] = -5.5f;
+    cameraHeading[1] = -1;
+    zeroClock(raceTime);
+    zeroClock(lapTime);
+    zeroClock(bestLapTime);
+    newCarMessageShown = 0;
+}
+
+void setupRace() {
+    PhysVec gravity;
+    gravity.set(0, -8, 0);
+    PhysPoolSizes pools;
+    pools.rigidBodiesCount = 80;
+    pools.animatedBodiesCount = 1;
+    pools.rigidParticleCount = 0;
+    pools.overlapPairsCount = 81 * 80 / 2;
+    pools.geometriesCount = 89;
+    pools.constraintsCount = 448;
+    pools.poolSize11 = 200;
+    simulator = PhysSimulator::create(pools, gravity);
+    callbackValueCount = 0;
+
+    for (int32_t m : {0, 1, 2, 3, 4}) simulator->setMaterial(m, 0.0f, 0.1f);
+    simulator->setMaterial(7, 1.0f, 0.1f);
+    simulator->setMaterial(8, 0.5f, 0.1f);
+    simulator->setMaterial(9, 0.5f, 0.1f);
+
+    const int32_t track = careerRewardPending ? selectedCompetition * 3 + selectedRace : fastRaceTrack;
+    PhysVec start;
+    trackStartPosition(track, start);
+
+    int32_t taken[4] = {selectedCar, 0, 0, 0};
+    for (int i = 0; i < 4; i++) {
+        Car& car = cars[i];
+        if (i == 0) {
+            car.modelIndex = selectedCar;
+        } else {
+            car.modelIndex = drawComputerModel(taken, i);
+            taken[i] = car.modelIndex;
+        }
+        car.index = i;
+        car.createBody(simulator, start);
+        start.z += 4.5f;
+        car.startRotation = car.body->getRotation();
+        car.steerTarget = 0;
+        car.routePointsPassed = 0;
+        car.nextRoutePoint = 0;
+        car.lapsStarted = 0;
+        car.driveForce = 0;
+        car.steering = 0;
+        if (settings.soundEnabled) {
+            engineSounds[i].play();
+            engineSounds[i].setGain(0);
+            if (i == 0) {
+                engineCoastSound.play();
+                engineCoastSound.setGain(0);
+            }
+            skidSound.play();
+            skidSound.setGain(0);
+            windSound.play();
+            windSound.setGain(0);
+        }
+    }
+    buildTerrainMesh(simulator);
+}
+
+void stopRaceSounds() {
+    skidSound.stop();
+    engineCoastSound.stop();
+    for (int i = 0; i < 4; i++) engineSounds[i].stop();
+    windSound.stop();
+    nitroSound.stop();
+}
+
+void unloadTrack() {
+    stopRaceSounds();
+    PhysSimulator::destroy(simulator);
+    simulator = nullptr;
+    delete trackCollisionModel;
+    trackCollisionModel = nullptr;
+    delete trackVisualModel;
+    trackVisualModel = nullptr;
+    delete trackLightModel;
+    trackLightModel = nullptr;
+    if (settings.musicEnabled) raceMusic.rewind();
+    raceMusic.close();
+    if (static_cast<int32_t>(screenId) > 0 && settings.musicEnabled) menuMusicPending = 1;
+    raceTimer = 0;
+    countdownRunning = 1;
+    raceFinished = 0;
+    if (garageLightModel) {
+        garageLightModel->buildFlatTriangles();
+        buildLampTable(garageLightModel);
+    }
+}

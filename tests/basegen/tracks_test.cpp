@@ -1,0 +1,300 @@
+// The generated tracks, read back from their files: a car can stand on every
+// grid slot, the route points make a drivable loop, the lamps light it and
+// the models fit the format and the game's limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "ms3d_reader.h"
+#include "support/paths.h"
+#include "tracks/track_layouts.h"
+#include "tracks/track_models.h"
+#include "tracks_geometry.h"
+
+using trackstest::Hit;
+using trackstest::P3;
+using trackstest::TriangleIndex;
+
+namespace {
+
+// Car 0's start of the raced tracks, as the game's race set-up has them.
+const double kGameStarts[15][3] = {
+    {-260, -5.1, 87},  {-130, -5.5, 77},  {-230, -7.4, 125}, {-130, -4.5, 77},  {-268, -6, -198},
+    {-127, -7.4, 125}, {-130, -4.5, 77},  {-130, -5.5, 77},  {-127, -7.4, 125}, {-260, -5.1, 87},
+    {-268, -6, -198},  {-230, -7.4, 125}, {-130, -4.5, 77},  {-130, -5.5, 77},  {-127, -7.4, 125},
+};
+
+// One generator run for the whole test binary, in a folder of its own.
+class Generated {
+public:
+    static const Generated& get() {
+        static Generated g;
+        return g;
+    }
+    std::string root;  // working directory the material paths are relative to
+    bool ok = false;
+    ~Generated() { testsupport::removeTree(root); }
+
+private:
+    Generated() {
+        root = testsupport::makeTempDir("tracks");
+        ok = basegen::generateTracks(root + "/base");
+    }
+};
+
+struct Start {
+    double x, y, z;
+};
+
+Start startOf(int n) {
+    if (n <= 15) return {kGameStarts[n - 1][0], kGameStarts[n - 1][1], kGameStarts[n - 1][2]};
+    const basegen::TrackLayout& l = basegen::trackLayout(n);
+    return {l.startX, l.startY, l.startZ};
+}
+
+struct Track {
+    ms3dtest::Model collision, visual, lights;
+    std::vector<int32_t> route;  // x, y, z, w, k per point
+    size_t routeBytes = 0;
+    bool ok = false;
+};
+
+Track loadTrack(int n) {
+    const Generated& g = Generated::get();
+    Track t;
+    const std::string dir = g.root + "/base/maps/" + std::to_string(n) + "/";
+    t.ok = g.ok && ms3dtest::parse(testsupport::readFile(dir + "map.ms3d"), &t.collision) &&
+           ms3dtest::parse(testsupport::readFile(dir + "mapvisual.ms3d"), &t.visual) &&
+           ms3dtest::parse(testsupport::readFile(dir + "light.ms3d"), &t.lights);
+    const std::string ai = testsupport::readFile(dir + "points/level.ai");
+    t.routeBytes = ai.size();
+    if (ai.size() >= 4) {
+        int32_t count;
+        std::memcpy(&count, ai.data(), 4);
+        for (size_t i = 4; i + 4 <= ai.size() && t.route.size() < static_cast<size_t>(count) * 5; i += 4) {
+            int32_t v;
+            std::memcpy(&v, ai.data() + i, 4);
+            t.route.push_back(v);
+        }
+        t.ok = t.ok && count >= 2 && count <= 150 && ai.size() == 4 + 20 * static_cast<size_t>(count);
+    } else {
+        t.ok = false;
+    }
+    return t;
+}
+
+P3 routePoint(const Track& t, size_t i) {
+    i %= t.route.size() / 5;
+    return {double(t.route[i * 5]), double(t.route[i * 5 + 1]), double(t.route[i * 5 + 2])};
+}
+
+bool isRoadMaterial(const ms3dtest::Model& m, int group) {
+    if (group < 0) return false;
+    const int mat = m.groups[group].material;
+    if (mat < 0) return false;
+    const std::string& name = m.materials[mat].name;
+    return name == "asphalt" || name == "kerb" || name == "startline";
+}
+
+class TrackFiles : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(TrackFiles, EveryGridSlotHasRoadUnderItAndNothingAboveIt) {
+    const int n = GetParam();
+    const Track t = loadTrack(n);
+    ASSERT_TRUE(t.ok);
+    const TriangleIndex index(t.collision);
+    const Start s = startOf(n);
+    const double road = s.y - 0.82;
+    for (int slot = 0; slot < 4; ++slot) {
+        const double cz = s.z + 4.5 * slot;
+        // The car's footprint, and the straight ahead of it.
+        for (double dx = -3; dx <= 80; dx += (dx < 3 ? 1.0 : 5.0))
+            for (double dz = -1.3; dz <= 1.31; dz += 0.65) {
+                const std::vector<Hit> hits = index.vertical(s.x + dx, cz + dz);
+                const Hit* ground = nullptr;
+                for (const Hit& h : hits) {
+                    EXPECT_FALSE(h.y > road + 0.01 && h.y < s.y + 3.0)
+                        << "track " << n << " slot " << slot << ": something at y " << h.y << " over (" << dx << ", " << dz << ")";
+                    if (h.y <= s.y - 0.2 && (!ground || h.y > ground->y)) ground = &h;
+                }
+                ASSERT_NE(ground, nullptr) << "track " << n << " slot " << slot << ": no road at (" << dx << ", " << dz << ")";
+                EXPECT_NEAR(ground->y, road, 0.02) << "track " << n << " slot " << slot;
+                EXPECT_GT(ground->normalY, 0.999) << "track " << n << ": road not wound to face up";
+            }
+    }
+}
+
+TEST_P(TrackFiles, RoutePointsMakeADrivableLoopStartingAheadOfTheGrid) {
+    const int n = GetParam();
+    const Track t = loadTrack(n);
+    ASSERT_TRUE(t.ok);
+    const size_t count = t.route.size() / 5;
+    ASSERT_GE(count, 8u);
+    const Start s = startOf(n);
+    const P3 first = routePoint(t, 0);
+    EXPECT_GT(first.x, s.x + 3);  // ahead of the cars' noses
+    EXPECT_LT(first.x, s.x + 40);
+    EXPECT_GE(first.z, s.z);
+    EXPECT_LE(first.z, s.z + 13.5);
+    const TriangleIndex collision(t.collision), visual(t.visual);
+    for (size_t i = 0; i < count; ++i) {
+        const P3 a = routePoint(t, i), b = routePoint(t, i + 1), prev = routePoint(t, i + count - 1);
+        const double len = std::hypot(b.x - a.x, b.z - a.z);
+        ASSERT_GT(len, 5.0) << "track " << n << " point " << i;
+        EXPECT_LT(len, 90.0) << "track " << n << " point " << i;
+        // A computer driver aims at the next point; it must lie within half a
+        // radian of the way it came.
+        const double h0 = std::atan2(a.z - prev.z, a.x - prev.x), h1 = std::atan2(b.z - a.z, b.x - a.x);
+        double turn = std::fabs(h1 - h0);
+        if (turn > M_PI) turn = 2 * M_PI - turn;
+        EXPECT_LE(turn, 0.5) << "track " << n << " point " << i;
+        EXPECT_FALSE(collision.segmentHits(a, b)) << "track " << n << ": a wall between points " << i << " and " << i + 1;
+        for (double f = 0; f < 1; f += 2.0 / len) {
+            const double x = a.x + (b.x - a.x) * f, z = a.z + (b.z - a.z) * f, y = a.y + (b.y - a.y) * f;
+            bool ground = false, road = false;
+            for (const Hit& h : collision.vertical(x, z)) ground = ground || (h.y < y - 0.2 && h.y > y - 1.5);
+            for (const Hit& h : visual.vertical(x, z))
+                road = road || (h.y < y - 0.2 && h.y > y - 1.5 && isRoadMaterial(t.visual, h.group));
+            ASSERT_TRUE(ground) << "track " << n << ": no ground at car height under leg " << i << " at " << x << ", " << z;
+            ASSERT_TRUE(road) << "track " << n << ": no drawn road under leg " << i << " at " << x << ", " << z;
+        }
+    }
+}
+
+TEST_P(TrackFiles, LampsAreValidAndLightTheWholeLoop) {
+    const int n = GetParam();
+    const Track t = loadTrack(n);
+    ASSERT_TRUE(t.ok);
+    const size_t lamps = t.lights.triangles.size();
+    ASSERT_GE(lamps, 4u);
+    ASSERT_LE(lamps, 200u);
+    // Every triangle in exactly one group, every group with a lit material.
+    std::vector<int> uses(lamps, 0);
+    for (const auto& g : t.lights.groups) {
+        ASSERT_GE(g.material, 0);
+        const float* e = t.lights.materials[g.material].emissive;
+        EXPECT_GT(std::max({e[0], e[1], e[2]}), 0.3f);
+        for (uint16_t i : g.triangles) uses[i]++;
+    }
+    for (int u : uses) EXPECT_EQ(u, 1);
+    std::vector<P3> centres;
+    for (const auto& tri : t.lights.triangles) {
+        P3 c;
+        for (int k = 0; k < 3; ++k) {
+            float p[3];
+            ms3dtest::corner(t.lights, tri, k, p);
+            c = {c.x + p[0] / 3, c.y + p[1] / 3, c.z + p[2] / 3};
+        }
+        EXPECT_GT(c.y, startOf(n).y + 4) << "lamp below head height";
+        centres.push_back(c);
+    }
+    // Along the whole driving line a few lamps are near, as the game lights
+    // the view with the four best placed.
+    const size_t count = t.route.size() / 5;
+    for (size_t i = 0; i < count; ++i) {
+        const P3 p = routePoint(t, i);
+        int near = 0;
+        for (const P3& c : centres) near += std::hypot(c.x - p.x, c.z - p.z) < 60;
+        EXPECT_GE(near, 3) << "track " << n << ": dark at route point " << i;
+        EXPECT_LE(near, 8) << "track " << n << ": lamps bunched at route point " << i;
+    }
+}
+
+TEST_P(TrackFiles, ModelsFitTheFormatTheBudgetAndTheSkyBox) {
+    const int n = GetParam();
+    const Track t = loadTrack(n);
+    ASSERT_TRUE(t.ok);
+    EXPECT_LE(t.visual.triangles.size(), 20000u) << "track " << n;
+    for (const ms3dtest::Model* m : {&t.collision, &t.visual, &t.lights}) {
+        EXPECT_LE(m->vertices.size(), 65535u);
+        size_t grouped = 0;
+        for (const auto& g : m->groups) grouped += g.triangles.size();
+        EXPECT_EQ(grouped, m->triangles.size());
+        for (const auto& v : m->vertices) {
+            EXPECT_LT(std::fabs(v.p[0]), 4000.0f);
+            EXPECT_LT(std::fabs(v.p[2]), 4000.0f);
+            EXPECT_GT(v.p[1], -1000.0f);
+        }
+    }
+    // Every drawn mesh names a texture that exists, at a power-of-two size.
+    const std::string root = Generated::get().root + "/";
+    std::set<std::string> checked;
+    for (const auto& g : t.visual.groups) {
+        ASSERT_GE(g.material, 0) << "untextured mesh " << g.name;
+        const std::string& path = t.visual.materials[g.material].texture;
+        ASSERT_FALSE(path.empty()) << "untextured mesh " << g.name;
+        EXPECT_EQ(path.compare(0, 5, "base/"), 0) << path;
+        if (!checked.insert(path).second) continue;
+        const std::string bmp = testsupport::readFile(root + path);
+        ASSERT_GE(bmp.size(), 54u) << path;
+        EXPECT_EQ(bmp.substr(0, 2), "BM");
+        int32_t w, h;
+        std::memcpy(&w, bmp.data() + 18, 4);
+        std::memcpy(&h, bmp.data() + 22, 4);
+        EXPECT_TRUE(w > 0 && (w & (w - 1)) == 0) << path << " width " << w;
+        EXPECT_TRUE(h > 0 && (h & (h - 1)) == 0) << path << " height " << h;
+    }
+}
+
+TEST_P(TrackFiles, CollisionSurfaceHasNoHolesAndOneWinding) {
+    const int n = GetParam();
+    const Track t = loadTrack(n);
+    ASSERT_TRUE(t.ok);
+    const double land = startOf(n).y - 0.82 - basegen::kGroundDrop;
+    std::map<std::pair<int, int>, int> edges;
+    for (const auto& tri : t.collision.triangles)
+        for (int k = 0; k < 3; ++k) edges[{tri.v[k], tri.v[(k + 1) % 3]}]++;
+    int open = 0;
+    for (const auto& e : edges) {
+        ASSERT_EQ(e.second, 1) << "track " << n << ": an edge runs the same way in two triangles (flipped winding)";
+        if (edges.count({e.first.second, e.first.first})) continue;
+        // The only open rims are where the walls and the land meet the ground.
+        const float* a = t.collision.vertices[e.first.first].p;
+        const float* b = t.collision.vertices[e.first.second].p;
+        EXPECT_NEAR(a[1], land, 1e-3) << "track " << n << ": hole at " << a[0] << ", " << a[2];
+        EXPECT_NEAR(b[1], land, 1e-3) << "track " << n << ": hole at " << b[0] << ", " << b[2];
+        ++open;
+    }
+    EXPECT_GT(open, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTracks, TrackFiles, ::testing::Range(1, 21));
+
+TEST(Tracks, RaceTracksDifferAndGrowWithTheCareer) {
+    double previous = 0;
+    std::set<std::vector<float>> shapes;
+    for (int n = 1; n <= 15; ++n) {
+        const basegen::TrackLayout& l = basegen::trackLayout(n);
+        EXPECT_FLOAT_EQ(l.startX, static_cast<float>(kGameStarts[n - 1][0]));
+        EXPECT_FLOAT_EQ(l.startY, static_cast<float>(kGameStarts[n - 1][1]));
+        EXPECT_FLOAT_EQ(l.startZ, static_cast<float>(kGameStarts[n - 1][2]));
+        basegen::Centerline line;
+        std::string why;
+        ASSERT_TRUE(basegen::buildCenterline(l, &line, &why)) << why;
+        EXPECT_GT(line.length(), previous) << "track " << n;
+        previous = line.length();
+        // Other parts of the circuit stay clear of each other's walls.
+        EXPECT_GT(line.selfClearance(150), 2 * (basegen::wallDistance() + basegen::kWallThickness) + 10) << "track " << n;
+        std::vector<float> shape;
+        for (const auto& c : l.corners) shape.insert(shape.end(), {c.dx, c.dz});
+        EXPECT_TRUE(shapes.insert(shape).second) << "track " << n << " repeats a circuit";
+    }
+}
+
+TEST(Tracks, GeneratingTwiceGivesTheSameBytes) {
+    ASSERT_TRUE(Generated::get().ok);
+    const std::string again = testsupport::makeTempDir("tracks-again");
+    ASSERT_TRUE(basegen::generateTracks(again + "/base"));
+    for (int n = 1; n <= 20; ++n)
+        for (const char* f : {"map.ms3d", "mapvisual.ms3d", "light.ms3d", "points/level.ai"}) {
+            const std::string rel = "/base/maps/" + std::to_string(n) + "/" + f;
+            EXPECT_EQ(testsupport::readFile(again + rel), testsupport::readFile(Generated::get().root + rel)) << rel;
+        }
+    testsupport::removeTree(again);
+}

@@ -1,0 +1,228 @@
+#include "tracks/track_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "models/ms3d_writer.h"
+#include "tracks/track_scenery.h"
+#include "tracks/track_textures.h"
+#include "writers/image.h"
+
+namespace basegen {
+
+namespace {
+
+const Vec3 kUp{0, 1, 0};
+
+int useTexture(Mesh& mesh, TrackTexture t) { return mesh.material(trackTextureName(t), trackTexturePath(t)); }
+
+// Sweep frames over the whole loop, the first repeated at the end so the
+// texture closes on a whole number of repeats.
+std::vector<SweepFrame> loopFrames(const std::vector<CenterSample>& samples, float length, float repeatLength) {
+    const float repeats = std::max(1.0f, std::round(length / repeatLength));
+    const float scale = repeats / length;
+    std::vector<SweepFrame> frames;
+    for (const CenterSample& c : samples) frames.push_back({c.p, c.right, kUp, c.s * scale});
+    SweepFrame last = frames.front();
+    last.v = repeats;
+    frames.push_back(last);
+    return frames;
+}
+
+// Whether the leg that starts at sample i lies in or near a corner.
+std::vector<bool> cornerLegs(const Centerline& line, const std::vector<CenterSample>& samples) {
+    std::vector<bool> legs(samples.size(), false);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float s = samples[i].s;
+        for (float d : {-8.0f, 0.0f, 8.0f})
+            if (line.at(s + d).curvature != 0) legs[i] = true;
+        if (samples[i].curvature != 0) legs[i] = true;
+    }
+    return legs;
+}
+
+void addLeg(Mesh& mesh, const SweepFrame& a, const SweepFrame& b, const std::vector<SectionPoint>& section) {
+    addSweep(mesh, {a, b}, section, false);
+}
+
+// The wall cross-section of one side (side -1 left, +1 right), running so
+// that every face looks away from the wall's solid inside.
+std::vector<SectionPoint> wallSection(int side, float groundY) {
+    const float w = wallDistance(), o = w + kWallThickness, h = kWallHeight;
+    if (side < 0)
+        return {{-o, groundY, 0}, {-o, h, 1}, {-w, h, 1}, {-w, 0, 0}};
+    return {{w, 0, 0}, {w, h, 1}, {o, h, 1}, {o, groundY, 0}};
+}
+
+void buildCollision(const Centerline& line, const std::vector<CenterSample>& samples, Mesh& mesh) {
+    mesh.material("collision", "");
+    const float w = wallDistance(), o = w + kWallThickness, h = kWallHeight, g = -kGroundDrop;
+    // One closed surface from the land outside the left wall, over it, across
+    // the road and over the right wall: no seams a wheel ray could fall through.
+    const std::vector<SectionPoint> section = {{-o, g, 0}, {-o, h, 0}, {-w, h, 0}, {-w, 0, 0},
+                                               {w, 0, 0},  {w, h, 0},  {o, h, 0},  {o, g, 0}};
+    addSweep(mesh, loopFrames(samples, line.length(), 10.0f), section, false);
+}
+
+// The land around the circuit, a little below the road, for both models.
+void addGroundPlane(const Centerline& line, Mesh& mesh, float margin, float uvPerUnit) {
+    Vec3 lo{1e30f, 0, 1e30f}, hi{-1e30f, 0, -1e30f};
+    for (float s = 0; s < line.length(); s += 10.0f) {
+        const Vec3 p = line.at(s).p;
+        lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
+    }
+    const float y = line.at(0).p.y - kGroundDrop;
+    lo = {lo.x - margin, y, lo.z - margin};
+    hi = {hi.x + margin, y, hi.z + margin};
+    const float u = (hi.x - lo.x) * uvPerUnit, v = (hi.z - lo.z) * uvPerUnit;
+    // Counter-clockwise seen from above.
+    mesh.flatQuad({lo.x, y, lo.z}, {lo.x, y, hi.z}, {hi.x, y, hi.z}, {hi.x, y, lo.z}, {0, 0}, {0, v}, {u, v}, {u, 0});
+}
+
+TrackTexture wallTexture(TrackTheme theme) {
+    return theme == TrackTheme::Park ? kTexWallPark : theme == TrackTheme::Docks ? kTexWallDocks : kTexWallCity;
+}
+
+TrackTexture runoffTexture(TrackTheme theme) { return theme == TrackTheme::Park ? kTexGrass : kTexConcrete; }
+
+void buildRoad(const TrackLayout& layout, const Centerline& line, const std::vector<CenterSample>& samples, Mesh& mesh) {
+    const float hw = kRoadHalfWidth, kw = kKerbWidth, w = wallDistance();
+    const float L = line.length();
+    useTexture(mesh, kTexAsphalt);
+    addSweep(mesh, loopFrames(samples, L, 2 * hw), {{-hw, 0, 0}, {hw, 0, 1}}, false);
+
+    const std::vector<SweepFrame> kerbFrames = loopFrames(samples, L, 4.0f);
+    const std::vector<SweepFrame> runFrames = loopFrames(samples, L, 8.0f);
+    const std::vector<SweepFrame> wallFrames = loopFrames(samples, L, 8.0f);
+    const std::vector<bool> corner = cornerLegs(line, samples);
+    const TrackTexture run = runoffTexture(layout.theme);
+    const float ru = 1.0f / 8.0f;
+    for (size_t i = 0; i + 1 < runFrames.size(); ++i) {
+        // The strip beside the asphalt is kerb in corners and run-off elsewhere.
+        if (corner[i]) {
+            useTexture(mesh, kTexKerb);
+            addLeg(mesh, kerbFrames[i], kerbFrames[i + 1], {{-hw - kw, 0, 0}, {-hw, 0, 1}});
+            addLeg(mesh, kerbFrames[i], kerbFrames[i + 1], {{hw, 0, 1}, {hw + kw, 0, 0}});
+            useTexture(mesh, run);
+        } else {
+            useTexture(mesh, run);
+            addLeg(mesh, runFrames[i], runFrames[i + 1], {{-hw - kw, 0, (-hw - kw) * ru}, {-hw, 0, -hw * ru}});
+            addLeg(mesh, runFrames[i], runFrames[i + 1], {{hw, 0, hw * ru}, {hw + kw, 0, (hw + kw) * ru}});
+        }
+        addLeg(mesh, runFrames[i], runFrames[i + 1], {{-w, 0, -w * ru}, {-hw - kw, 0, (-hw - kw) * ru}});
+        addLeg(mesh, runFrames[i], runFrames[i + 1], {{hw + kw, 0, (hw + kw) * ru}, {w, 0, w * ru}});
+    }
+    useTexture(mesh, wallTexture(layout.theme));
+    addSweep(mesh, wallFrames, wallSection(-1, -kGroundDrop), false);
+    addSweep(mesh, wallFrames, wallSection(1, -kGroundDrop), false);
+}
+
+// The chequered line across the road at route point 0 and a white bar in
+// front of each grid slot.
+void buildStartMarks(const TrackLayout& layout, const Centerline& line, Mesh& mesh) {
+    useTexture(mesh, kTexStartLine);
+    const float hw = kRoadHalfWidth;
+    const CenterSample c = line.at(line.gridS() + 20.0f);
+    const Vec3 up = kUp * 0.03f;
+    const Vec3 f = c.forward * 1.5f;
+    const Vec3 l = c.p - c.right * hw + up, r = c.p + c.right * hw + up;
+    mesh.flatQuad(l - f, l + f, r + f, r - f, {0, 0}, {0, 0.25f}, {2.25f, 0.25f}, {2.25f, 0});
+    const float y = layout.startY - kGridRoadDrop + 0.03f;
+    for (int i = 0; i < 4; ++i) {
+        const float x = layout.startX + 3.6f, z = layout.startZ + kGridSpacing * i;
+        // Plain white: the first square of the chequer.
+        mesh.flatQuad({x, y, z - 1.4f}, {x, y, z + 1.4f}, {x + 0.4f, y, z + 1.4f}, {x + 0.4f, y, z - 1.4f}, {0.01f, 0.01f},
+                      {0.01f, 0.1f}, {0.1f, 0.1f}, {0.1f, 0.01f});
+    }
+}
+
+// Lamps at an even spacing along the loop, on alternate sides, each with its
+// post in the display model and its marker triangle in the lamp model.
+void buildLamps(const TrackLayout& layout, const Centerline& line, TrackModels* out, std::vector<Vec3>* postBases) {
+    const float L = line.length();
+    const int count = std::min(kMaxLamps, std::max(4, static_cast<int>(L / 30.0f)));
+    const float spacing = L / count;
+    const float w = wallDistance();
+    const float headAcross = w - 3.0f, postAcross = w + kWallThickness + 0.8f;
+    const float headY = 8.4f;
+    out->lights.lampMaterial("lamp", layout.lampColor[0], layout.lampColor[1], layout.lampColor[2]);
+    for (int k = 0; k < count; ++k) {
+        const CenterSample c = line.at(line.gridS() + spacing * (k + 0.5f));
+        const float side = (k % 2) ? 1.0f : -1.0f;
+        // Local frame: x along the road, z across it towards the post's side.
+        const Vec3 across = c.right * side;
+        const Transform place = Transform::basis(c.forward, kUp, across, c.p);
+        const float ground = -kGroundDrop;
+        useTexture(out->visual, kTexMetal);
+        addBox(out->visual, {-0.2f, ground, postAcross - 0.2f}, {0.2f, headY + 0.5f, postAcross + 0.2f}, 0.5f, place);
+        addBox(out->visual, {-0.12f, headY + 0.3f, headAcross}, {0.12f, headY + 0.5f, postAcross}, 0.5f, place);
+        useTexture(out->visual, kTexLampHead);
+        addBox(out->visual, {-0.5f, headY - 0.15f, headAcross - 0.7f}, {0.5f, headY + 0.3f, headAcross + 0.7f}, 0, place);
+        const Vec3 head = place.point({0, headY - 0.2f, headAcross});
+        out->lampPositions.push_back(head);
+        postBases->push_back(place.point({0, 0, postAcross}));
+        // A small flat triangle; its centroid is the lamp.
+        out->lights.flatTriangle(head + Vec3{0.3f, 0, 0}, head + Vec3{-0.15f, 0, -0.26f}, head + Vec3{-0.15f, 0, 0.26f}, {},
+                                 {}, {});
+    }
+}
+
+}  // namespace
+
+bool buildTrackModels(const TrackLayout& layout, const Centerline& line, TrackModels* out, std::string* error) {
+    *out = TrackModels{};
+    const std::vector<CenterSample> samples = line.sweepSamples(0.08f, 6.0f, 30.0f);
+    buildCollision(line, samples, out->collision);
+    addGroundPlane(line, out->collision, 1200.0f, 0.0f);
+
+    buildRoad(layout, line, samples, out->visual);
+    buildStartMarks(layout, line, out->visual);
+    std::vector<Vec3> postBases;
+    buildLamps(layout, line, out, &postBases);
+    const TrackTexture ground = layout.theme == TrackTheme::Park    ? kTexGroundPark
+                                : layout.theme == TrackTheme::Docks ? kTexGroundDocks
+                                                                    : kTexGroundCity;
+    useTexture(out->visual, ground);
+    addGroundPlane(line, out->visual, 1200.0f, 1.0f / 24.0f);
+    addScenery(layout, line, postBases, &out->visual);
+
+    out->route = line.routePoints(20.0f, 0.3f, 80.0f, kBodyHeight);
+    if (out->route.size() > static_cast<size_t>(kMaxRoutePoints)) {
+        if (error) *error = std::to_string(out->route.size()) + " route points";
+        return false;
+    }
+    return true;
+}
+
+bool writeTrack(const std::string& baseDir, int n) {
+    const TrackLayout& layout = trackLayout(n);
+    Centerline line;
+    std::string error;
+    if (!buildCenterline(layout, &line, &error)) {
+        std::fprintf(stderr, "basegen: track %d: %s\n", n, error.c_str());
+        return false;
+    }
+    TrackModels models;
+    if (!buildTrackModels(layout, line, &models, &error)) {
+        std::fprintf(stderr, "basegen: track %d: %s\n", n, error.c_str());
+        return false;
+    }
+    const std::string dir = baseDir + "/maps/" + std::to_string(n) + "/";
+    return writeMesh(dir + "map.ms3d", models.collision) && writeMesh(dir + "mapvisual.ms3d", models.visual) &&
+           writeMesh(dir + "light.ms3d", models.lights) && writeLevelAi(dir + "points/level.ai", models.route);
+}
+
+bool generateTracks(const std::string& baseDir) {
+    if (!writeTrackTextures(baseDir)) return false;
+    // One thread per track; each writes only its own folder.
+    bool ok[kTrackCount];
+    std::vector<std::thread> workers;
+    for (int n = 1; n <= kTrackCount; ++n) workers.emplace_back([&, n] { ok[n - 1] = writeTrack(baseDir, n); });
+    for (std::thread& t : workers) t.join();
+    return std::all_of(ok, ok + kTrackCount, [](bool b) { return b; });
+}
+
+}  // namespace basegen

@@ -1,0 +1,354 @@
+#include "tracks/track_textures.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "writers/image.h"
+
+namespace basegen {
+
+namespace {
+
+struct TextureInfo {
+    const char* name;
+    const char* path;
+};
+
+const TextureInfo kTextures[kTrackTextureCount] = {
+    {"asphalt", "base/maps/textures/asphalt.bmp"},
+    {"kerb", "base/maps/textures/kerb.bmp"},
+    {"grass", "base/maps/textures/grass.bmp"},
+    {"concrete", "base/maps/textures/concrete.bmp"},
+    {"wall_park", "base/maps/textures/wall_park.bmp"},
+    {"wall_docks", "base/maps/textures/wall_docks.bmp"},
+    {"wall_city", "base/maps/textures/wall_city.bmp"},
+    {"metal", "base/maps/textures/metal.bmp"},
+    {"lamphead", "base/maps/textures/lamphead.bmp"},
+    {"facade1", "base/maps/textures/facade1.bmp"},
+    {"facade2", "base/maps/textures/facade2.bmp"},
+    {"facade3", "base/maps/textures/facade3.bmp"},
+    {"facade4", "base/maps/textures/facade4.bmp"},
+    {"roof", "base/maps/textures/roof.bmp"},
+    {"foliage", "base/maps/textures/foliage.bmp"},
+    {"bark", "base/maps/textures/bark.bmp"},
+    {"startline", "base/maps/textures/startline.bmp"},
+    {"stand", "base/maps/textures/stand.bmp"},
+    {"ground_park", "base/maps/textures/ground_park.bmp"},
+    {"ground_docks", "base/maps/textures/ground_docks.bmp"},
+    {"ground_city", "base/maps/textures/ground_city.bmp"},
+    {"container", "base/maps/textures/container.bmp"},
+};
+
+// Fixed-seed generator so every run draws the same pictures.
+struct Rng {
+    uint32_t state;
+    explicit Rng(uint32_t seed) : state(seed * 2654435761u + 12345u) {}
+    uint32_t next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    float unit() { return (next() & 0xFFFFFF) / 16777216.0f; }
+};
+
+// A cairo drawing surface that turns into a basegen::Image.
+class Canvas {
+public:
+    Canvas(int w, int h) : w_(w), h_(h) {
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cr_ = cairo_create(surface_);
+    }
+    ~Canvas() {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    cairo_t* cr() { return cr_; }
+    void fill(double r, double g, double b) {
+        cairo_set_source_rgb(cr_, r, g, b);
+        cairo_paint(cr_);
+    }
+    void rect(double x, double y, double w, double h, double r, double g, double b) {
+        cairo_set_source_rgb(cr_, r, g, b);
+        cairo_rectangle(cr_, x, y, w, h);
+        cairo_fill(cr_);
+    }
+    Image image() {
+        cairo_surface_flush(surface_);
+        Image img(w_, h_);
+        const unsigned char* data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                uint32_t px;
+                std::memcpy(&px, data + y * stride + x * 4, 4);
+                uint8_t* o = img.pixel(x, y);
+                o[0] = static_cast<uint8_t>(px >> 16);
+                o[1] = static_cast<uint8_t>(px >> 8);
+                o[2] = static_cast<uint8_t>(px);
+                o[3] = 255;
+            }
+        return img;
+    }
+
+private:
+    int w_, h_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+// Grain: each pixel brightened or darkened by up to amount (0..255).
+void addNoise(Image& img, int amount, uint32_t seed) {
+    Rng rng(seed);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const int d = static_cast<int>(rng.unit() * 2 * amount) - amount;
+            uint8_t* p = img.pixel(x, y);
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::clamp(p[c] + d, 0, 255));
+        }
+}
+
+// Scattered soft blotches for natural surfaces.
+void blotches(Canvas& c, int count, double minR, double maxR, double r, double g, double b, double alpha, uint32_t seed,
+              int w, int h) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = rng.unit() * w, y = rng.unit() * h, rad = minR + rng.unit() * (maxR - minR);
+        // Drawn at the wrapped positions too, so the texture tiles.
+        for (int ox = -1; ox <= 1; ++ox)
+            for (int oy = -1; oy <= 1; ++oy) {
+                cairo_set_source_rgba(c.cr(), r, g, b, alpha);
+                cairo_arc(c.cr(), x + ox * w, y + oy * h, rad, 0, 6.2831853);
+                cairo_fill(c.cr());
+            }
+    }
+}
+
+Image asphalt() {
+    Canvas c(256, 256);
+    c.fill(0.19, 0.19, 0.2);
+    blotches(c, 60, 4, 16, 0.15, 0.15, 0.16, 0.5, 11, 256, 256);
+    c.rect(6, 0, 7, 256, 0.85, 0.85, 0.82);    // left edge line
+    c.rect(243, 0, 7, 256, 0.85, 0.85, 0.82);  // right edge line
+    c.rect(125, 0, 6, 128, 0.85, 0.85, 0.8);    // centre dash, half the repeat
+    Image img = c.image();
+    addNoise(img, 14, 1);
+    return img;
+}
+
+Image kerb() {
+    Canvas c(128, 128);
+    c.fill(0.92, 0.92, 0.9);
+    c.rect(0, 0, 128, 64, 0.78, 0.1, 0.08);
+    c.rect(0, 0, 8, 128, 0.3, 0.3, 0.3);  // the edge against the run-off
+    Image img = c.image();
+    addNoise(img, 10, 2);
+    return img;
+}
+
+Image grass(double r, double g, double b, uint32_t seed) {
+    Canvas c(256, 256);
+    c.fill(r, g, b);
+    blotches(c, 90, 5, 20, r * 0.7, g * 0.75, b * 0.7, 0.4, seed, 256, 256);
+    blotches(c, 60, 3, 10, r * 1.3, g * 1.25, b * 1.2, 0.3, seed + 1, 256, 256);
+    Image img = c.image();
+    addNoise(img, 20, seed + 2);
+    return img;
+}
+
+Image concrete(double shade, uint32_t seed, bool tiles) {
+    Canvas c(256, 256);
+    c.fill(shade, shade, shade * 0.96);
+    blotches(c, 50, 6, 24, shade * 0.85, shade * 0.85, shade * 0.82, 0.35, seed, 256, 256);
+    cairo_set_line_width(c.cr(), tiles ? 2.0 : 1.5);
+    cairo_set_source_rgb(c.cr(), shade * 0.6, shade * 0.6, shade * 0.58);
+    const int step = tiles ? 64 : 128;
+    for (int i = 0; i < 256; i += step) {
+        cairo_move_to(c.cr(), i + 0.5, 0);
+        cairo_line_to(c.cr(), i + 0.5, 256);
+        cairo_move_to(c.cr(), 0, i + 0.5);
+        cairo_line_to(c.cr(), 256, i + 0.5);
+    }
+    cairo_stroke(c.cr());
+    Image img = c.image();
+    addNoise(img, 12, seed + 5);
+    return img;
+}
+
+// Wall faces: image rows run along the wall, columns up it (left = foot).
+Image wall(int style) {
+    Canvas c(128, 256);
+    c.fill(0.55, 0.55, 0.53);
+    if (style == 0) {
+        for (int y = 0; y < 256; y += 64) {
+            c.rect(80, y, 48, 32, 0.8, 0.1, 0.1);
+            c.rect(80, y + 32, 48, 32, 0.92, 0.92, 0.92);
+        }
+    } else if (style == 1) {
+        c.rect(72, 0, 56, 256, 0.9, 0.72, 0.1);
+        cairo_set_source_rgb(c.cr(), 0.08, 0.08, 0.08);
+        for (int y = -128; y < 384; y += 48) {
+            cairo_move_to(c.cr(), 72, y);
+            cairo_line_to(c.cr(), 128, y + 40);
+            cairo_line_to(c.cr(), 128, y + 64);
+            cairo_line_to(c.cr(), 72, y + 24);
+            cairo_close_path(c.cr());
+        }
+        cairo_fill(c.cr());
+    } else {
+        c.fill(0.15, 0.22, 0.45);
+        for (int y = 0; y < 256; y += 128) {
+            c.rect(20, y + 8, 88, 112, 0.88, 0.88, 0.92);
+            c.rect(34, y + 22, 60, 84, 0.75, 0.2, 0.1);
+            c.rect(50, y + 40, 28, 48, 0.95, 0.8, 0.2);
+        }
+    }
+    c.rect(0, 0, 10, 256, 0.3, 0.3, 0.3);  // grime at the foot
+    Image img = c.image();
+    addNoise(img, 10, 30 + style);
+    return img;
+}
+
+Image metal() {
+    Canvas c(64, 64);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 64, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.35, 0.36, 0.38);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.7, 0.71, 0.74);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.35, 0.36, 0.38);
+    cairo_set_source(c.cr(), p);
+    cairo_paint(c.cr());
+    cairo_pattern_destroy(p);
+    Image img = c.image();
+    addNoise(img, 6, 40);
+    return img;
+}
+
+Image lampHead() {
+    Canvas c(64, 64);
+    c.fill(0.25, 0.25, 0.27);
+    cairo_pattern_t* p = cairo_pattern_create_radial(32, 32, 2, 32, 32, 28);
+    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgb(p, 0.7, 1, 0.9, 0.6);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.5, 0.45, 0.3);
+    cairo_set_source(c.cr(), p);
+    cairo_rectangle(c.cr(), 4, 4, 56, 56);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(p);
+    return c.image();
+}
+
+// Four storeys of four windows; the picture covers 16 x 16 units.
+Image facade(double r, double g, double b, uint32_t seed) {
+    Canvas c(256, 256);
+    c.fill(r, g, b);
+    Rng rng(seed);
+    for (int fy = 0; fy < 4; ++fy)
+        for (int fx = 0; fx < 4; ++fx) {
+            const double x = fx * 64 + 12, y = fy * 64 + 14;
+            const float lit = rng.unit();
+            if (lit < 0.45f) {
+                const double k = 0.75 + 0.25 * rng.unit();
+                c.rect(x, y, 40, 34, 0.98 * k, 0.85 * k, 0.5 * k);
+            } else {
+                c.rect(x, y, 40, 34, 0.08, 0.1, 0.14);
+            }
+            c.rect(x - 2, y + 34, 44, 4, r * 0.6, g * 0.6, b * 0.6);  // sill
+        }
+    Image img = c.image();
+    addNoise(img, 8, seed + 3);
+    return img;
+}
+
+Image foliage() {
+    Canvas c(128, 128);
+    c.fill(0.08, 0.2, 0.07);
+    blotches(c, 120, 3, 9, 0.12, 0.32, 0.1, 0.6, 50, 128, 128);
+    blotches(c, 60, 2, 6, 0.04, 0.12, 0.04, 0.6, 51, 128, 128);
+    Image img = c.image();
+    addNoise(img, 12, 52);
+    return img;
+}
+
+Image bark() {
+    Canvas c(64, 64);
+    c.fill(0.25, 0.16, 0.09);
+    for (int x = 0; x < 64; x += 8) c.rect(x, 0, 2, 64, 0.15, 0.09, 0.05);
+    Image img = c.image();
+    addNoise(img, 14, 60);
+    return img;
+}
+
+Image startLine() {
+    Canvas c(128, 128);
+    c.fill(0.95, 0.95, 0.95);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x + y) % 2) c.rect(x * 16, y * 16, 16, 16, 0.05, 0.05, 0.05);
+    return c.image();
+}
+
+Image stand() {
+    Canvas c(128, 128);
+    c.fill(0.4, 0.4, 0.42);
+    Rng rng(70);
+    for (int y = 0; y < 128; y += 16) {
+        c.rect(0, y, 128, 10, 0.2, 0.3, 0.6);
+        for (int x = 0; x < 128; x += 8)
+            if (rng.unit() < 0.4f) c.rect(x + 2, y + 1, 4, 6, 0.6 + 0.4 * rng.unit(), 0.5 * rng.unit(), 0.3);
+    }
+    Image img = c.image();
+    addNoise(img, 8, 71);
+    return img;
+}
+
+Image container() {
+    Canvas c(128, 128);
+    c.fill(0.55, 0.2, 0.12);
+    for (int x = 0; x < 128; x += 8) c.rect(x, 0, 3, 128, 0.4, 0.13, 0.08);
+    c.rect(0, 0, 128, 6, 0.3, 0.1, 0.06);
+    c.rect(0, 122, 128, 6, 0.3, 0.1, 0.06);
+    Image img = c.image();
+    addNoise(img, 10, 98);
+    return img;
+}
+
+}  // namespace
+
+const char* trackTexturePath(TrackTexture t) { return kTextures[t].path; }
+const char* trackTextureName(TrackTexture t) { return kTextures[t].name; }
+
+bool writeTrackTextures(const std::string& baseDir) {
+    Image images[kTrackTextureCount];
+    images[kTexAsphalt] = asphalt();
+    images[kTexKerb] = kerb();
+    images[kTexGrass] = grass(0.16, 0.33, 0.12, 80);
+    images[kTexConcrete] = concrete(0.5, 81, false);
+    images[kTexWallPark] = wall(0);
+    images[kTexWallDocks] = wall(1);
+    images[kTexWallCity] = wall(2);
+    images[kTexMetal] = metal();
+    images[kTexLampHead] = lampHead();
+    images[kTexFacade1] = facade(0.45, 0.38, 0.32, 90);
+    images[kTexFacade2] = facade(0.3, 0.32, 0.36, 91);
+    images[kTexFacade3] = facade(0.5, 0.25, 0.2, 92);
+    images[kTexFacade4] = facade(0.55, 0.53, 0.48, 93);
+    images[kTexRoof] = concrete(0.22, 94, false);
+    images[kTexFoliage] = foliage();
+    images[kTexBark] = bark();
+    images[kTexStartLine] = startLine();
+    images[kTexStand] = stand();
+    images[kTexGroundPark] = grass(0.1, 0.22, 0.08, 95);
+    images[kTexGroundDocks] = concrete(0.3, 96, true);
+    images[kTexGroundCity] = concrete(0.38, 97, true);
+    images[kTexContainer] = container();
+    // The texture paths begin with "base/"; baseDir stands in for it.
+    for (int i = 0; i < kTrackTextureCount; ++i)
+        if (!writeBmp(baseDir + "/" + (kTextures[i].path + 5), images[i])) return false;
+    return true;
+}
+
+}  // namespace basegen

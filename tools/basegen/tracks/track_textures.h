@@ -1,0 +1,43 @@
+#pragma once
+// The pictures the track display models name, shared by all tracks and kept
+// in base/maps/textures/. The paths are the ones stored in the materials,
+// relative to the game's working directory.
+#include <string>
+
+namespace basegen {
+
+enum TrackTexture {
+    kTexAsphalt,     // road: u across (0 = left edge), v along, one repeat per road width
+    kTexKerb,        // red and white blocks along v
+    kTexGrass,
+    kTexConcrete,
+    kTexWallPark,    // barrier faces: v along the wall, u up it
+    kTexWallDocks,
+    kTexWallCity,
+    kTexMetal,       // lamp posts
+    kTexLampHead,
+    kTexFacade1,     // building walls with windows
+    kTexFacade2,
+    kTexFacade3,
+    kTexFacade4,
+    kTexRoof,
+    kTexFoliage,
+    kTexBark,
+    kTexStartLine,   // chequered
+    kTexStand,       // grandstand steps
+    kTexGroundPark,  // the land outside the walls
+    kTexGroundDocks,
+    kTexGroundCity,
+    kTexContainer,   // corrugated steel, ribs along u
+    kTrackTextureCount
+};
+
+// "base/maps/textures/<name>.bmp"
+const char* trackTexturePath(TrackTexture t);
+// The material name that goes with it.
+const char* trackTextureName(TrackTexture t);
+
+// Draws every texture into baseDir/maps/textures/; false when one cannot be written.
+bool writeTrackTextures(const std::string& baseDir);
+
+}  // namespace basegen

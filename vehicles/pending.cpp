@@ -1,3 +1,0 @@
-#include "vehicles/pending.h"
-
-float playerSpeed = 0.0f;
