@@ -1,9 +1,11 @@
 #pragma once
-// Placeholders for the menus subsystem until its own files arrive.
-#include "platform/win_messages.h"
+// Placeholders for what the menus call in other subsystems until their own
+// files arrive: the text output's large font, colour and alpha, and the
+// garage backdrop.
+#include <cstdint>
 
-// Until the menus' own procedure arrives this one does the shell's share of
-// the message work (activation, size, close, keys) and no menu actions.
-int64_t windowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
-void drawMenu();
-void scatterMenuButtons();
+extern int32_t textColor;  // 0 white, 1 red, 2 green; any other keeps the current GL colour
+extern float textAlpha;    // alpha of printed text, 0..1; starts 1
+
+void printLargeText(int32_t x, int32_t y, int32_t set, const char* format, ...);
+void drawGarageBackdrop();

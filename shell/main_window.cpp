@@ -5,7 +5,7 @@
 
 #include "graphics/pending.h"
 #include "menus/game_screen.h"
-#include "menus/pending.h"
+#include "menus/window_proc.h"
 #include "platform/message_box.h"
 #include "shell/settings.h"
 #include "vehicles/pending.h"
