@@ -11,6 +11,7 @@ LightUniforms lightUniforms = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -
 FixedLight fixedLight = {{0.15f, 0.15f, 0.2f, 1}, {1, 1, 1, 1}, {0, 0, 0, 0},
                          {200, 600, 0, 1},        {0, 0, 0, 1}, {50, 320, 0, 1}};
 ToneMapSettings toneMapSettings = {0.13f, 1.4f};
+float markerClock = 0;
 Ms3dModel* garageModel = nullptr;
 Ms3dModel* garageLightModel = nullptr;
 
@@ -24,9 +25,6 @@ bool initRenderer() {
     return true;
 }
 
-void deleteSmallFont() {}
-void deleteLargeFont() {}
-void printText(int, int, float, int, const char*, ...) {}
 void renderReflectionTexture(bool) {}
 void postProcessPass(int, int) {}
 void selectLamps() {}

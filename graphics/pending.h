@@ -43,13 +43,12 @@ struct ToneMapSettings {
 };
 extern ToneMapSettings toneMapSettings;
 
+extern float markerClock;  // checkpoint marker and HUD arrow pulse clock, units of 10 ms
+
 extern Ms3dModel* garageModel;
 extern Ms3dModel* garageLightModel;
 
 bool initRenderer();
-void deleteSmallFont();
-void deleteLargeFont();
-void printText(int x, int y, float unused, int set, const char* format, ...);
 void renderReflectionTexture(bool race);
 void postProcessPass(int type, int kind);
 void selectLamps();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/bmp_textures.h"
+#include "graphics/bitmap_font.h"
 #include "graphics/pending.h"
 #include "menus/game_screen.h"
 #include "menus/menu_buttons.h"

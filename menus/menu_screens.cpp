@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "graphics/bitmap_font.h"
 #include "graphics/pending.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_drawing.h"

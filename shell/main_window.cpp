@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "graphics/bitmap_font.h"
 #include "graphics/pending.h"
 #include "menus/game_screen.h"
 #include "menus/window_proc.h"
