@@ -1,6 +1,12 @@
 #include "generators.h"
 
 #include "tracks/track_models.h"
+#include "art/contact_sheet.h"
+#include "art/sky.h"
+#include "art/textures.h"
+#include "effects/particle_effects.h"
+#include "music/music.h"
+#include "sound/sounds.h"
 
 namespace basegen {
 
@@ -10,6 +16,13 @@ bool generateSettingsFiles(const std::string& baseDir);
 static const Generator kGenerators[] = {
     {"settings", generateSettingsFiles},
     {"tracks", generateTracks},
+    {"textures", generateTextures},
+    {"sky", generateSky},
+    {"effects", generateEffects},
+    {"sounds", generateSounds},
+    {"music", generateMusic},
+    // Reads back every picture written before it: keep it last.
+    {"contact", generateContactSheet},
     {nullptr, nullptr},
 };
 

@@ -1,0 +1,32 @@
+#pragma once
+// A piece of music as the composer writes it and the renderer plays it.
+#include <vector>
+
+namespace basegen {
+
+enum class Instrument { Kick, Snare, HatClosed, HatOpen, Crash, Bass, Pad, Lead, Arp };
+
+struct Note {
+    double start;       // beats from the start of the piece
+    double length;      // beats
+    int pitch;          // MIDI note number; ignored by the drums
+    float velocity;     // 0..1
+    Instrument instrument;
+};
+
+struct Song {
+    double bpm = 120;
+    int bars = 48;      // of four beats; the piece loops after the last bar
+    std::vector<Note> notes;
+    double beats() const { return bars * 4.0; }
+};
+
+// The five pieces: 0 the menu, 1..4 the race pieces.
+Song composeSong(int piece);
+
+// Renders a song as interleaved stereo at the given rate, exactly one loop
+// long; echoes and reverb of the last bars are folded onto the first, so the
+// piece plays round without a gap or a jump.
+std::vector<float> renderSong(const Song& song, int sampleRate);
+
+}  // namespace basegen
