@@ -6,11 +6,11 @@
 
 #include "assets/bmp_textures.h"
 #include "graphics/bitmap_font.h"
-#include "graphics/pending.h"
+#include "graphics/garage_backdrop.h"
+#include "graphics/render_targets.h"
 #include "menus/game_screen.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_screens.h"
-#include "menus/pending.h"
 #include "menus/window_proc.h"
 #include "platform/window.h"
 #include "shell/frame_clock.h"

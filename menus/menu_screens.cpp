@@ -5,11 +5,9 @@
 #include <cmath>
 
 #include "graphics/bitmap_font.h"
-#include "graphics/pending.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_drawing.h"
 #include "menus/menu_state.h"
-#include "menus/pending.h"
 #include "menus/window_proc.h"
 #include "race/career.h"
 #include "shell/settings.h"

@@ -1,6 +1,6 @@
 #include "platform/sound_device.h"
 
-ALCdevice* openSoundDevice(const char* name) {
+ALCdevice* openAudioDevice(const char* name) {
     ALCdevice* device = alcOpenDevice(name);
     if (!device) device = alcOpenDevice(nullptr);
     return device;

@@ -5,4 +5,4 @@
 // The device of that name, or the default device when there is none of that
 // name (the names the game asks for belong to another platform); null when
 // neither opens.
-ALCdevice* openSoundDevice(const char* name);
+ALCdevice* openAudioDevice(const char* name);

@@ -29,6 +29,8 @@ namespace {
 
 std::vector<PlatformWindow*> windows;
 DisplayModeHandler displayModeHandler = nullptr;
+CursorGetHandler cursorGetHandler = nullptr;
+CursorSetHandler cursorSetHandler = nullptr;
 DisplayMode granted = {};
 bool modeGranted = false;
 int cursorCount = 0;
@@ -264,6 +266,7 @@ int showCursor(bool show) {
 int cursorDisplayCount() { return cursorCount; }
 
 bool getCursorPos(int* x, int* y) {
+    if (cursorGetHandler && cursorSetHandler) return cursorGetHandler(x, y);
     int cx = 0, cy = 0;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&cx, &cy);
     if (x) *x = cx;
@@ -272,6 +275,12 @@ bool getCursorPos(int* x, int* y) {
 }
 
 bool setCursorPos(int x, int y) {
+    if (cursorGetHandler && cursorSetHandler) return cursorSetHandler(x, y);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     return SDL_WarpMouseGlobal(x, y) == 0;
+}
+
+void setCursorHandlers(CursorGetHandler get, CursorSetHandler set) {
+    cursorGetHandler = get;
+    cursorSetHandler = set;
 }

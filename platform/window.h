@@ -108,3 +108,8 @@ int cursorDisplayCount();
 // Cursor position in screen pixels.
 bool getCursorPos(int* x, int* y);
 bool setCursorPos(int x, int y);
+// Test seam: while both handlers are set, the two cursor calls go to them in
+// place of the screen's cursor. nullptr restores the real cursor.
+typedef bool (*CursorGetHandler)(int* x, int* y);
+typedef bool (*CursorSetHandler)(int x, int y);
+void setCursorHandlers(CursorGetHandler get, CursorSetHandler set);

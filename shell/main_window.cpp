@@ -5,6 +5,7 @@
 
 #include "graphics/bitmap_font.h"
 #include "graphics/pending.h"
+#include "graphics/renderer.h"
 #include "menus/game_screen.h"
 #include "menus/window_proc.h"
 #include "platform/message_box.h"

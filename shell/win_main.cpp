@@ -3,7 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include "audio/pending.h"
+#include "audio/game_sounds.h"
+#include "audio/music.h"
 #include "menus/game_screen.h"
 #include "platform/shell_open.h"
 #include "platform/sound_device.h"
@@ -18,33 +19,6 @@
 #include "shell/settings.h"
 
 const char* const kPublisherUrl = KORVESSA_PUBLISHER_URL;
-
-// The sixteen effects in the order they are loaded and released.
-static SoundEffect* const soundEffects[16] = {
-    &engineSounds[0], &engineSounds[1], &engineSounds[2], &engineSounds[3],
-    &crashSounds[0],  &crashSounds[1],  &crashSounds[2],  &crashSounds[3],
-    &skidSound,       &checkpointSound, &engineCoastSound, &gearSound,
-    &nitroSound,      &windSound,       &clickSound,      &hoverSound,
-};
-
-static void loadSoundEffects() {
-    engineSounds[0].load("base/sound/en1.wav", true);
-    engineSounds[1].load("base/sound/en2.wav", true);
-    engineSounds[2].load("base/sound/en3.wav", true);
-    engineSounds[3].load("base/sound/en4.wav", true);
-    crashSounds[0].load("base/sound/cr0.wav", false);
-    crashSounds[1].load("base/sound/cr1.wav", false);
-    crashSounds[2].load("base/sound/cr2.wav", false);
-    crashSounds[3].load("base/sound/cr3.wav", false);
-    skidSound.load("base/sound/st.wav", true);
-    checkpointSound.load("base/sound/point.wav", false);
-    engineCoastSound.load("base/sound/en_pass.wav", true);
-    gearSound.load("base/sound/gear.wav", false);
-    nitroSound.load("base/sound/nitro.wav", true);
-    windSound.load("base/sound/wind.wav", true);
-    clickSound.load("base/sound/menu1.wav", false);
-    hoverSound.load("base/sound/menu2.wav", false);
-}
 
 // Keys that hold the C/G latch set while any of them is down.
 static const unsigned char kLatchKeys[14] = {VK_SPACE, 'C', 'F', 'G', 'I', 'K', 'L',
@@ -96,7 +70,7 @@ int WinMain(void*, void*, char*, int) {
     postTargetSize[1] = 512;
     loadCareerFile(kCareerFilePath);
 
-    ALCdevice* device = openSoundDevice("DirectSound3D");
+    ALCdevice* device = openAudioDevice("DirectSound3D");
     if (!device) return -1;
     ALCcontext* context = alcCreateContext(device, nullptr);
     alcMakeContextCurrent(context);
@@ -112,7 +86,7 @@ int WinMain(void*, void*, char*, int) {
 
     const int64_t exitCode = runMessageLoop();
 
-    for (SoundEffect* effect : soundEffects) effect->release();
+    releaseSoundEffects();
     menuMusic.close();
     ALCcontext* current = alcGetCurrentContext();
     ALCdevice* currentDevice = current ? alcGetContextsDevice(current) : nullptr;

@@ -3,6 +3,7 @@
 // and segment hits through a grid over x and z.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -107,7 +108,9 @@ public:
 
 private:
     long key(double v) const { return static_cast<long>(std::floor(v / cell_)); }
-    static long long pack(long a, long b) { return (static_cast<long long>(a) << 32) ^ (b & 0xffffffffLL); }
+    static unsigned long long pack(long a, long b) {
+        return (static_cast<unsigned long long>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    }
     template <typename F>
     void forCell(long cx, long cz, F f) const {
         const auto it = cells_.find(pack(cx, cz));
@@ -117,7 +120,7 @@ private:
 
     const ms3dtest::Model& model_;
     double cell_;
-    std::unordered_map<long long, std::vector<int>> cells_;
+    std::unordered_map<unsigned long long, std::vector<int>> cells_;
     std::vector<int> big_;
     std::vector<int> groupOf_;
 };

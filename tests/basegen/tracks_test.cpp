@@ -13,6 +13,7 @@
 #include "support/paths.h"
 #include "tracks/track_layouts.h"
 #include "tracks/track_models.h"
+#include "tracks/track_textures.h"
 #include "tracks_geometry.h"
 
 using trackstest::Hit;
@@ -28,22 +29,28 @@ const double kGameStarts[15][3] = {
     {-268, -6, -198},  {-230, -7.4, 125}, {-130, -4.5, 77},  {-130, -5.5, 77},  {-127, -7.4, 125},
 };
 
-// One generator run for the whole test binary, in a folder of its own.
+// The generator's output in a folder of its own, each track written the
+// first time a test asks for it (ctest runs every test in its own process).
 class Generated {
 public:
-    static const Generated& get() {
+    static Generated& get() {
         static Generated g;
         return g;
     }
     std::string root;  // working directory the material paths are relative to
-    bool ok = false;
+    bool ok = false;   // textures written
+    bool track(int n) {
+        if (!written_.count(n)) written_[n] = basegen::writeTrack(root + "/base", n);
+        return ok && written_[n];
+    }
     ~Generated() { testsupport::removeTree(root); }
 
 private:
     Generated() {
         root = testsupport::makeTempDir("tracks");
-        ok = basegen::generateTracks(root + "/base");
+        ok = basegen::writeTrackTextures(root + "/base");
     }
+    std::map<int, bool> written_;
 };
 
 struct Start {
@@ -64,10 +71,10 @@ struct Track {
 };
 
 Track loadTrack(int n) {
-    const Generated& g = Generated::get();
+    Generated& g = Generated::get();
     Track t;
     const std::string dir = g.root + "/base/maps/" + std::to_string(n) + "/";
-    t.ok = g.ok && ms3dtest::parse(testsupport::readFile(dir + "map.ms3d"), &t.collision) &&
+    t.ok = g.track(n) && ms3dtest::parse(testsupport::readFile(dir + "map.ms3d"), &t.collision) &&
            ms3dtest::parse(testsupport::readFile(dir + "mapvisual.ms3d"), &t.visual) &&
            ms3dtest::parse(testsupport::readFile(dir + "light.ms3d"), &t.lights);
     const std::string ai = testsupport::readFile(dir + "points/level.ai");
@@ -155,12 +162,26 @@ TEST_P(TrackFiles, RoutePointsMakeADrivableLoopStartingAheadOfTheGrid) {
         if (turn > M_PI) turn = 2 * M_PI - turn;
         EXPECT_LE(turn, 0.5) << "track " << n << " point " << i;
         EXPECT_FALSE(collision.segmentHits(a, b)) << "track " << n << ": a wall between points " << i << " and " << i + 1;
+        // The walls beside a point are close enough that a car passing it,
+        // however far out, comes within the 15 units that count as reached.
+        const double hx = std::cos(h0) + std::cos(h1), hz = std::sin(h0) + std::sin(h1);
+        const double hl = std::hypot(hx, hz);
+        for (int side : {-1, 1}) {
+            const double rx = -hz / hl * side, rz = hx / hl * side;
+            const double carHalfWidth = 1.3, reach = 15.0 - 0.1;
+            const P3 far{a.x + rx * (reach + carHalfWidth), a.y, a.z + rz * (reach + carHalfWidth)};
+            EXPECT_TRUE(collision.segmentHits(a, far)) << "track " << n << ": no wall within reach beside point " << i;
+            const P3 near{a.x + rx * 8, a.y, a.z + rz * 8};
+            EXPECT_FALSE(collision.segmentHits(a, near)) << "track " << n << ": road narrower than 16 at point " << i;
+        }
         for (double f = 0; f < 1; f += 2.0 / len) {
             const double x = a.x + (b.x - a.x) * f, z = a.z + (b.z - a.z) * f, y = a.y + (b.y - a.y) * f;
             bool ground = false, road = false;
-            for (const Hit& h : collision.vertical(x, z)) ground = ground || (h.y < y - 0.2 && h.y > y - 1.5);
+            // Points sit at car-body height rounded up (0.82 to 1.82 above the
+            // road); over a hill the road may stray 0.3 from the straight.
+            for (const Hit& h : collision.vertical(x, z)) ground = ground || (h.y < y - 0.45 && h.y > y - 2.2);
             for (const Hit& h : visual.vertical(x, z))
-                road = road || (h.y < y - 0.2 && h.y > y - 1.5 && isRoadMaterial(t.visual, h.group));
+                road = road || (h.y < y - 0.45 && h.y > y - 2.2 && isRoadMaterial(t.visual, h.group));
             ASSERT_TRUE(ground) << "track " << n << ": no ground at car height under leg " << i << " at " << x << ", " << z;
             ASSERT_TRUE(road) << "track " << n << ": no drawn road under leg " << i << " at " << x << ", " << z;
         }
@@ -288,7 +309,7 @@ TEST(Tracks, RaceTracksDifferAndGrowWithTheCareer) {
 }
 
 TEST(Tracks, GeneratingTwiceGivesTheSameBytes) {
-    ASSERT_TRUE(Generated::get().ok);
+    for (int n = 1; n <= 20; ++n) ASSERT_TRUE(Generated::get().track(n));
     const std::string again = testsupport::makeTempDir("tracks-again");
     ASSERT_TRUE(basegen::generateTracks(again + "/base"));
     for (int n = 1; n <= 20; ++n)

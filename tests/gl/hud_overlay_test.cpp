@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "assets/bmp_textures.h"
-#include "graphics/pending.h"
+#include "graphics/render_targets.h"
+#include "graphics/sky_box.h"
 #include "race/race_hud.h"
 #include "race/race_state.h"
 #include "race/route_points.h"

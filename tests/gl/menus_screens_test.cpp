@@ -1,4 +1,4 @@
-// Every menu screen drawn over a plain backdrop with the game's own pictures:
+// Every menu screen drawn over a plain backdrop (no garage loaded) with the game's own pictures:
 // its panel, its captions and labels in their places, the buttons' slide-in and
 // pulse, the stat bars, the lock mark and the cursor. Each screen is also kept
 // as a picture under build/menu-shots/ for a look.
@@ -49,10 +49,8 @@ protected:
         font = createTgaTexture("base/textures/tex01.tga");
         ASSERT_NE(font, 0u);
         tgaTextures[1].glName = font;
-        white = hudtest::solidTexture(255, 255, 255);
-        black = hudtest::solidTexture(0, 0, 0);
-        renderTargets.scene = white;
-        renderTargets.glow = black;
+        postTargetSize[0] = postTargetSize[1] = 512;  // as the start-up sets them
+        createRenderTargets(800, 600);
         settings = kDefaultSettings;
         settings.resolutionIndex = 1;
         initCarSpecs();
@@ -67,11 +65,14 @@ protected:
         moveCursor(790, 300);
     }
     void TearDown() override {
-        GLuint names[3] = {font, white, black};
-        glDeleteTextures(3, names);
+        glDeleteTextures(1, &font);
         glDeleteTextures(kBmpTextureCount, bmpTextures);
         std::memset(bmpTextures, 0, sizeof bmpTextures);
-        renderTargets.scene = renderTargets.glow = 0;
+        GLuint targets[4] = {renderTargets.scene, renderTargets.glow, renderTargets.luminance,
+                             renderTargets.reflection};
+        glDeleteTextures(4, targets);
+        glDeleteTextures(1, &renderTargets.cubeMap);
+        renderTargets = RenderTargets{};
         screenId = GameScreen::Race;
         OverlayTest::TearDown();
     }
@@ -86,6 +87,9 @@ protected:
     }
     void draw(GameScreen screen, const char* shot) {
         screenId = screen;
+        // With no garage loaded the backdrop copies this clear colour into the scene image.
+        const float v = backdropWhite ? 1.0f : 0.0f;
+        glClearColor(v, v, v, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawMenu();
         glFinish();
@@ -133,7 +137,8 @@ protected:
         }
         freeBmpImage(image);
     }
-    GLuint font = 0, white = 0, black = 0;
+    GLuint font = 0;
+    bool backdropWhite = true;
 };
 
 const std::vector<std::pair<int, int>> kOpenProbes = {{120, 300}, {700, 300}, {400, 150}, {60, 450}};
@@ -214,7 +219,7 @@ TEST_F(MenuScreens, GarageStatBarsFollowTheCarAndItsTuning) {
         carUnlocked[c.car] = 1;
         for (int p = 0; p < c.packages; p++) tuningBought[c.car][p] = 1;
         selectedCar = c.car;
-        renderTargets.scene = black;  // the bars show on black where the panel lets them
+        backdropWhite = false;  // the bars show on black where the panel lets them
         draw(GameScreen::Garage, nullptr);
         const float power = std::min(1.0f, c.specPower + 0.05f * c.packages);
         EXPECT_FLOAT_EQ(playerStats.power, power);
@@ -227,7 +232,7 @@ TEST_F(MenuScreens, GarageStatBarsFollowTheCarAndItsTuning) {
 }
 
 TEST_F(MenuScreens, LockedCarShowsTheMarkAddedTwice) {
-    renderTargets.scene = black;
+    backdropWhite = false;
     selectedCar = 0;
     draw(GameScreen::Garage, nullptr);
     const Pixel open = readPixel(400, 250);
@@ -389,7 +394,7 @@ TEST_F(MenuScreens, OptionsValuesAndTheApplyNote) {
 // Scattered buttons start out of sight and slide home.
 TEST_F(MenuScreens, ButtonsSlideInFromTheirOffsets) {
     hudtest::TextLog log;
-    renderTargets.scene = black;
+    backdropWhite = false;
     draw(GameScreen::MainMenu, nullptr);
     const Pixel rest = readPixel(84, 30);
     atRest();
@@ -408,7 +413,7 @@ TEST_F(MenuScreens, ButtonsSlideInFromTheirOffsets) {
 
 // Hovered, a bottom frame pulses about its bottom centre, mostly in height.
 TEST_F(MenuScreens, HoveredButtonPulses) {
-    renderTargets.scene = black;
+    backdropWhite = false;
     menuClock = 3.14159265f / 2.0f;  // sin = 1: the frame at its tallest
     draw(GameScreen::MainMenu, nullptr);
     std::vector<int> rest;
@@ -431,7 +436,7 @@ TEST_F(MenuScreens, HoveredButtonPulses) {
 }
 
 TEST_F(MenuScreens, CursorIsDrawnWhereThePlatformPutsIt) {
-    renderTargets.scene = black;
+    backdropWhite = false;
     moveCursor(600, 300);
     draw(GameScreen::Options, "cursor");
     EXPECT_EQ(cursorScreenPos[0], 600);

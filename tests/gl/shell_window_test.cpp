@@ -66,6 +66,16 @@ bool counter(int64_t* t) {
 uint32_t ms() { return static_cast<uint32_t>(ticks / 1000); }
 const ClockSource steppingClock = {frequency, counter, ms};
 
+// A folder of its own with only the shaders, which the renderer start-up
+// needs: no generated pictures, so the fixed texture sets stay unloaded and the
+// loading pictures draw as plain white quads.
+void copyShadersHere() {
+    std::filesystem::create_directories("base/shaders");
+    std::filesystem::copy(testsupport::buildDir() + "/base/shaders", "base/shaders",
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive);
+}
+
 class ShellWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,6 +106,7 @@ protected:
         frameClock = FrameClock{};
         menuMusicPending = 0;
         playerSpeed = 0;
+        postTargetSize[0] = postTargetSize[1] = 512;  // as WinMain sets them before the window
     }
     void TearDown() override {
         destroyMainWindow();
@@ -208,6 +219,8 @@ TEST_F(ShellWindow, ViewportAndTheTwoLenses) {
 }
 
 TEST_F(ShellWindow, LoadingPicturesThenTheLoadingFrameThenTheMenus) {
+    testsupport::ScopedWorkDir dir("loading");
+    copyShadersHere();
     settings.musicEnabled = 1;
     ASSERT_TRUE(createMainWindow("Korvessa", 640, 480, 32, false, 24));
     EXPECT_EQ(screenId, GameScreen::MainMenu);
@@ -255,6 +268,7 @@ TEST_F(ShellWindow, WholeRunEndsOnCloseAndWritesBothFiles) {
     testsupport::ScopedWorkDir dir("winmain");
     const std::string menu("\0\0\0\0\x10\0\0\0\x10\0\0\0\x07\0\0\0\0\0\0\0\x05\0\0\0", 24);
     ASSERT_TRUE(testsupport::writeFile("base/menu.inf", menu.data(), menu.size()));
+    copyShadersHere();
     closeAfterReads = 1500;  // well past the loading frame
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), 0);
     EXPECT_GE(reads, closeAfterReads);

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/pending.h"
+#include "graphics/render_targets.h"
+#include "graphics/sky_box.h"
 #include "race/race_hud.h"
 #include "race/race_state.h"
 #include "race/route_points.h"

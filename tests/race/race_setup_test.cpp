@@ -230,6 +230,33 @@ TEST(UnloadTrack, MenuMusicMarkedOnlyWhenLeavingForAMenu) {
     }
 }
 
+TEST(SetupRace, MaterialsGravityAndBodyPool) {
+    testsupport::ScopedWorkDir dir("materials");
+    carworld::resetRaceGlobals();
+    fastRaceTrack = 1;
+    loadTrack(1);
+    struct Case {
+        int32_t index;
+        float friction, restitution;
+    };
+    // 5 and 6 keep the engine's defaults.
+    const Case cases[] = {{0, 0, 0.1f}, {1, 0, 0.1f}, {2, 0, 0.1f}, {3, 0, 0.1f}, {4, 0, 0.1f},
+                          {5, 0.5f, 0},  {6, 0.5f, 0},  {7, 1, 0.1f},  {8, 0.5f, 0.1f}, {9, 0.5f, 0.1f}};
+    for (const Case& c : cases) {
+        float friction = -1, restitution = -1;
+        ASSERT_TRUE(simulator->getMaterial(c.index, friction, restitution));
+        EXPECT_FLOAT_EQ(friction, c.friction) << c.index;
+        EXPECT_FLOAT_EQ(restitution, c.restitution) << c.index;
+    }
+    EXPECT_FLOAT_EQ(simulator->getGravity().y, -8);
+    EXPECT_EQ(simulator->rigidBodyCount(), 4);
+    // 80 bodies in all: 76 more after the four cars.
+    int more = 0;
+    while (more < 200 && simulator->createRigidBody()) more++;
+    EXPECT_EQ(more, 76);
+    unloadTrack();
+}
+
 TEST(LoadTrack, CareerRaceStartsOnItsTrack) {
     testsupport::ScopedWorkDir dir("load-career");
     carworld::resetRaceGlobals();

@@ -1,12 +1,15 @@
 #include "generators.h"
 
-#include "tracks/track_models.h"
 #include "art/contact_sheet.h"
 #include "art/sky.h"
 #include "art/textures.h"
+#include "cars/cars_generator.h"
 #include "effects/particle_effects.h"
+#include "garage/garage_generator.h"
 #include "music/music.h"
+#include "pedestrians/pedestrian_generator.h"
 #include "sound/sounds.h"
+#include "tracks/track_models.h"
 
 namespace basegen {
 
@@ -15,6 +18,9 @@ bool generateSettingsFiles(const std::string& baseDir);
 // Each content module registers itself here, one line per kind of content.
 static const Generator kGenerators[] = {
     {"settings", generateSettingsFiles},
+    {"cars", generateCars},
+    {"garage", generateGarage},
+    {"pedestrians", generatePedestrians},
     {"tracks", generateTracks},
     {"textures", generateTextures},
     {"sky", generateSky},

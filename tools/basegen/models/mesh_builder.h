@@ -4,8 +4,9 @@
 // smooth normals, transforms, and the conversion to an .ms3d file.
 //
 // Conventions: y is up. A triangle's front is the side that (b - a) x (c - a)
-// points to, i.e. its corners run counter-clockwise seen from the front (the
-// solid side of collision geometry faces the other way). Texture coordinates
+// points to, i.e. its corners run counter-clockwise seen from the front.
+// Collision geometry turns its front to the cars: a road faces up, a wall
+// faces the road. Texture coordinates
 // are (u, v) with u = 0 at the left and v = 0 at the top row of the image;
 // the .ms3d t is that v.
 #include <string>

@@ -74,6 +74,38 @@ bool Centerline::build(float x0, float zc, float roadY, const std::vector<Corner
     return true;
 }
 
+bool Centerline::setHills(const std::vector<HillSpec>& hills, float flatBefore, float flatAfter, std::string* error) {
+    hills_.clear();
+    // Arc intervals relative to the start point, in [0, length).
+    std::vector<std::pair<float, float>> used = {{length_ - flatBefore, length_}, {0, flatAfter}};
+    for (const HillSpec& h : hills) {
+        const float a = h.at - h.length / 2, b = h.at + h.length / 2;
+        if (h.height < 0 || h.length <= 0 || a < 0 || b > length_) {
+            if (error) *error = "a hill leaves the loop";
+            return false;
+        }
+        for (const auto& u : used)
+            if (a < u.second && b > u.first) {
+                if (error) *error = "a hill overlaps the flat start or another hill";
+                return false;
+            }
+        used.push_back({a, b});
+    }
+    hills_ = hills;
+    return true;
+}
+
+float Centerline::heightAt(float s) const {
+    float rel = std::fmod(s - gridS_, length_);
+    if (rel < 0) rel += length_;
+    float h = 0;
+    for (const HillSpec& hill : hills_) {
+        const float d = rel - hill.at;
+        if (std::fabs(d) < hill.length / 2) h += hill.height * 0.5f * (1 + std::cos(6.2831853f * d / hill.length));
+    }
+    return h;
+}
+
 CenterSample Centerline::at(float s) const {
     CenterSample out;
     if (segments_.empty()) return out;
@@ -95,7 +127,7 @@ CenterSample Centerline::at(float s) const {
         x = g.x + (std::sin(h) - std::sin(g.heading)) / g.curvature;
         z = g.z - (std::cos(h) - std::cos(g.heading)) / g.curvature;
     }
-    out.p = {x, roadY_, z};
+    out.p = {x, roadY_ + heightAt(s), z};
     out.forward = {std::cos(h), 0, std::sin(h)};
     out.right = {-std::sin(h), 0, std::cos(h)};
     out.s = s;
@@ -139,8 +171,16 @@ std::vector<RoutePointRecord> Centerline::routePoints(float ahead, float maxAngl
     }
     if (s0 > g0.start) pieces.push_back({g0.start, s0 - g0.start, g0.curvature});
     std::vector<RoutePointRecord> out;
-    const int y = static_cast<int>(std::lround(roadY_ + bodyHeight));
     float lastS = -1e9f;
+    // How far the road strays from the straight between two points.
+    auto sag = [&](float a, float b) {
+        float worst = 0;
+        for (int k = 1; k < 8; ++k) {
+            const float f = k / 8.0f;
+            worst = std::max(worst, std::fabs(heightAt(a + (b - a) * f) - (heightAt(a) + (heightAt(b) - heightAt(a)) * f)));
+        }
+        return worst;
+    };
     for (const Piece& p : pieces) {
         int steps;
         if (p.curvature == 0) {
@@ -150,11 +190,19 @@ std::vector<RoutePointRecord> Centerline::routePoints(float ahead, float maxAngl
             steps += steps % 2;  // a point at the apex
         }
         steps = std::max(steps, 1);
+        for (bool bent = true; bent && steps < 64;) {
+            bent = false;
+            for (int j = 0; j < steps && !bent; ++j)
+                bent = sag(p.s + p.len * j / steps, p.s + p.len * (j + 1) / steps) > 0.3f;
+            if (bent) ++steps;
+        }
         for (int j = 0; j < steps; ++j) {
             const float s = p.s + p.len * j / steps;
             const float unwrapped = s < s0 ? s + length_ : s;
             if (!out.empty() && unwrapped - lastS < 6.0f) continue;  // a sliver piece
             const CenterSample c = at(s);
+            // Rounded up, so the straight to the next point stays above the road.
+            const int y = static_cast<int>(std::ceil(c.p.y + bodyHeight - 1e-3f));
             out.push_back({static_cast<int>(std::lround(c.p.x)), y, static_cast<int>(std::lround(c.p.z)), 0, 0});
             lastS = unwrapped;
         }

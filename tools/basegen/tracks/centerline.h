@@ -16,6 +16,12 @@ struct CornerSpec {
     float dx, dz, radius;
 };
 
+// A rise of the road: a smooth bump of the given height (units) and length
+// (units of arc), centred `at` units of arc after the start point.
+struct HillSpec {
+    float at, length, height;
+};
+
 struct CenterSegment {
     float start = 0;      // arc length where it begins
     float length = 0;
@@ -39,6 +45,12 @@ public:
     // reason when corners overlap or the polygon is degenerate.
     bool build(float x0, float zc, float roadY, const std::vector<CornerSpec>& corners, std::string* error);
 
+    // Raises the road along the given hills; false when one reaches into the
+    // flat stretch from flatBefore units behind the start point to flatAfter
+    // units ahead of it, or overlaps another.
+    bool setHills(const std::vector<HillSpec>& hills, float flatBefore, float flatAfter, std::string* error);
+    float heightAt(float s) const;  // above the start height, >= 0
+
     float length() const { return length_; }
     float gridS() const { return gridS_; }  // arc length of the start point
     const std::vector<CenterSegment>& segments() const { return segments_; }
@@ -52,7 +64,8 @@ public:
     // The route points: point 0 lies ahead of the start point by `ahead`,
     // then along the loop, corners cut so that each step turns at most
     // maxAngle; straights in steps of at most maxStraight. Heights are the
-    // road height plus bodyHeight, rounded to whole numbers.
+    // road height plus bodyHeight, rounded up to whole numbers; legs over a
+    // hill are cut until the road stays close to the straight between points.
     std::vector<RoutePointRecord> routePoints(float ahead, float maxAngle, float maxStraight, float bodyHeight) const;
 
     // Shortest horizontal distance from (x, z) to the centre-line, and the arc
@@ -71,6 +84,7 @@ private:
     float length_ = 0;
     float gridS_ = 0;
     float roadY_ = 0;
+    std::vector<HillSpec> hills_;
 };
 
 }  // namespace basegen

@@ -58,6 +58,26 @@ const std::vector<CornerSpec> kCorners[15] = {
 // its place in the career (the radii stay as given).
 const float kScale[15] = {1, 1, 1, 1, 1, 0.83f, 0.79f, 0.79f, 0.88f, 0.72f, 0.77f, 0.73f, 0.8f, 0.69f, 0.62f};
 
+// Rises of the later circuits: (fraction of the lap after the start point,
+// length, height).
+const std::vector<HillSpec> kHills[15] = {
+    {},
+    {},
+    {},
+    {},
+    {},
+    {{0.5f, 300, 5}},
+    {{0.45f, 300, 6}},
+    {{0.35f, 350, 6}, {0.7f, 300, 5}},
+    {{0.4f, 300, 7}, {0.75f, 250, 4}},
+    {{0.3f, 350, 8}, {0.65f, 300, 6}},
+    {{0.35f, 400, 8}, {0.7f, 300, 6}},
+    {{0.3f, 350, 8}, {0.6f, 300, 6}, {0.85f, 250, 4}},
+    {{0.3f, 400, 9}, {0.62f, 350, 7}},
+    {{0.3f, 400, 9}, {0.55f, 300, 6}, {0.8f, 300, 7}},
+    {{0.3f, 400, 10}, {0.62f, 350, 8}},
+};
+
 // Car 0's start of tracks 1 to 15, and our own for 16 to 20 (no screen
 // starts those).
 const float kStarts[20][3] = {
@@ -84,6 +104,7 @@ TrackLayout makeLayout(int n) {
     if (n <= 15) {
         for (const CornerSpec& c : kCorners[n - 1])
             t.corners.push_back({c.dx * kScale[n - 1], c.dz * kScale[n - 1], c.radius});
+        t.hills = kHills[n - 1];
     } else {
         // The extra tracks run the first five circuits the other way round
         // the infield: mirrored across the start straight.
@@ -108,7 +129,10 @@ const TrackLayout& trackLayout(int n) {
 
 bool buildCenterline(const TrackLayout& layout, Centerline* line, std::string* error) {
     const float zc = layout.startZ + 1.5f * kGridSpacing;
-    return line->build(layout.startX, zc, layout.startY - kGridRoadDrop, layout.corners, error);
+    if (!line->build(layout.startX, zc, layout.startY - kGridRoadDrop, layout.corners, error)) return false;
+    std::vector<HillSpec> hills;
+    for (const HillSpec& h : layout.hills) hills.push_back({h.at * line->length(), h.length, h.height});
+    return line->setHills(hills, kFlatBeforeGrid, kFlatAfterGrid, error);
 }
 
 }  // namespace basegen

@@ -15,6 +15,7 @@ struct TrackLayout {
     TrackTheme theme = TrackTheme::Park;
     float lampColor[3] = {1, 1, 1};
     std::vector<CornerSpec> corners;        // relative to the grid's middle, see CornerSpec
+    std::vector<HillSpec> hills;            // `at` as a fraction of the lap from the start point
 };
 
 // Cross-section sizes shared by every circuit, in world units.
@@ -22,12 +23,14 @@ const float kRoadHalfWidth = 9.0f;     // asphalt from the centre to its edge
 const float kRunoffWidth = 6.0f;       // flat run-off between the asphalt and the wall
 const float kKerbWidth = 1.5f;         // painted strip at the asphalt's edge in corners
 const float kWallThickness = 1.0f;
-const float kWallHeight = 2.2f;
+const float kWallHeight = 3.0f;      // above a car lifted upright by 2
 const float kGroundDrop = 0.3f;        // the land outside the walls lies this far below the road
 const float kGridRoadDrop = 0.82f;     // road surface below the cars' start height
 const float kBodyHeight = 0.82f;       // route points this far above the road
 const float kGridSpacing = 4.5f;       // between cars along +z
 const int kTrackCount = 20;
+const float kFlatBeforeGrid = 150.0f;  // the start straight stays level this far behind the grid
+const float kFlatAfterGrid = 250.0f;   // and this far ahead of it
 
 inline float wallDistance() { return kRoadHalfWidth + kRunoffWidth; }
 

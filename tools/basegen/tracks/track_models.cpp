@@ -16,6 +16,26 @@ namespace {
 
 const Vec3 kUp{0, 1, 0};
 
+// Section heights this far down stand for "down to the land": a road raised
+// on a hill keeps its walls and posts reaching the ground (settleOnGround).
+const float kToGround = -1000.0f;
+
+float landHeight(const Centerline& line) { return line.at(line.gridS()).p.y - kGroundDrop; }
+
+void settleOnGround(Mesh& mesh, float land) {
+    for (MeshTriangle& t : mesh.triangles) {
+        // Wall faces keep their texture's scale however far down they reach.
+        const bool wall = mesh.materials.size() > static_cast<size_t>(t.material) &&
+                          mesh.materials[t.material].name.compare(0, 4, "wall") == 0;
+        for (MeshCorner& c : t.c) {
+            if (c.p.y >= land - 100.0f) continue;
+            const float road = c.p.y - kToGround;
+            if (wall) c.u = 1.0f - (road + kWallHeight - land) / kWallHeight;
+            c.p.y = land;
+        }
+    }
+}
+
 int useTexture(Mesh& mesh, TrackTexture t) { return mesh.material(trackTextureName(t), trackTexturePath(t)); }
 
 // Sweep frames over the whole loop, the first repeated at the end so the
@@ -58,7 +78,7 @@ std::vector<SectionPoint> wallSection(int side, float groundY) {
 
 void buildCollision(const Centerline& line, const std::vector<CenterSample>& samples, Mesh& mesh) {
     mesh.material("collision", "");
-    const float w = wallDistance(), o = w + kWallThickness, h = kWallHeight, g = -kGroundDrop;
+    const float w = wallDistance(), o = w + kWallThickness, h = kWallHeight, g = kToGround;
     // One closed surface from the land outside the left wall, over it, across
     // the road and over the right wall: no seams a wheel ray could fall through.
     const std::vector<SectionPoint> section = {{-o, g, 0}, {-o, h, 0}, {-w, h, 0}, {-w, 0, 0},
@@ -74,7 +94,7 @@ void addGroundPlane(const Centerline& line, Mesh& mesh, float margin, float uvPe
         lo = {std::min(lo.x, p.x), 0, std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), 0, std::max(hi.z, p.z)};
     }
-    const float y = line.at(0).p.y - kGroundDrop;
+    const float y = landHeight(line);
     lo = {lo.x - margin, y, lo.z - margin};
     hi = {hi.x + margin, y, hi.z + margin};
     const float u = (hi.x - lo.x) * uvPerUnit, v = (hi.z - lo.z) * uvPerUnit;
@@ -116,8 +136,8 @@ void buildRoad(const TrackLayout& layout, const Centerline& line, const std::vec
         addLeg(mesh, runFrames[i], runFrames[i + 1], {{hw + kw, 0, (hw + kw) * ru}, {w, 0, w * ru}});
     }
     useTexture(mesh, wallTexture(layout.theme));
-    addSweep(mesh, wallFrames, wallSection(-1, -kGroundDrop), false);
-    addSweep(mesh, wallFrames, wallSection(1, -kGroundDrop), false);
+    addSweep(mesh, wallFrames, wallSection(-1, kToGround), false);
+    addSweep(mesh, wallFrames, wallSection(1, kToGround), false);
 }
 
 // The chequered line across the road at route point 0 and a white bar in
@@ -130,11 +150,18 @@ void buildStartMarks(const TrackLayout& layout, const Centerline& line, Mesh& me
     const Vec3 f = c.forward * 1.5f;
     const Vec3 l = c.p - c.right * hw + up, r = c.p + c.right * hw + up;
     mesh.flatQuad(l - f, l + f, r + f, r - f, {0, 0}, {0, 0.25f}, {2.25f, 0.25f}, {2.25f, 0});
+    // A gantry over the line, standing outside the walls.
+    const Transform place = Transform::basis(c.forward, kUp, c.right, c.p);
+    const float out = wallDistance() + kWallThickness + 1.0f, ground = kToGround;
+    addBox(mesh, {-0.6f, 6.8f, -out}, {0.6f, 7.9f, out}, 0.25f, place);
+    useTexture(mesh, kTexMetal);
+    for (float side : {-1.0f, 1.0f})
+        addBox(mesh, {-0.4f, ground, side * out - 0.4f}, {0.4f, 6.8f, side * out + 0.4f}, 0.5f, place);
     const float y = layout.startY - kGridRoadDrop + 0.03f;
     for (int i = 0; i < 4; ++i) {
         const float x = layout.startX + 3.6f, z = layout.startZ + kGridSpacing * i;
         // Plain white: the first square of the chequer.
-        mesh.flatQuad({x, y, z - 1.4f}, {x, y, z + 1.4f}, {x + 0.4f, y, z + 1.4f}, {x + 0.4f, y, z - 1.4f}, {0.01f, 0.01f},
+        mesh.flatQuad({x, y, z - 1.4f}, {x, y, z + 1.4f}, {x + 0.6f, y, z + 1.4f}, {x + 0.6f, y, z - 1.4f}, {0.01f, 0.01f},
                       {0.01f, 0.1f}, {0.1f, 0.1f}, {0.1f, 0.01f});
     }
 }
@@ -146,7 +173,7 @@ void buildLamps(const TrackLayout& layout, const Centerline& line, TrackModels* 
     const int count = std::min(kMaxLamps, std::max(4, static_cast<int>(L / 30.0f)));
     const float spacing = L / count;
     const float w = wallDistance();
-    const float headAcross = w - 3.0f, postAcross = w + kWallThickness + 0.8f;
+    const float headAcross = kRoadHalfWidth + 0.5f, postAcross = w + kWallThickness + 0.8f;  // heads over the road edge
     const float headY = 8.4f;
     out->lights.lampMaterial("lamp", layout.lampColor[0], layout.lampColor[1], layout.lampColor[2]);
     for (int k = 0; k < count; ++k) {
@@ -155,7 +182,7 @@ void buildLamps(const TrackLayout& layout, const Centerline& line, TrackModels* 
         // Local frame: x along the road, z across it towards the post's side.
         const Vec3 across = c.right * side;
         const Transform place = Transform::basis(c.forward, kUp, across, c.p);
-        const float ground = -kGroundDrop;
+        const float ground = kToGround;
         useTexture(out->visual, kTexMetal);
         addBox(out->visual, {-0.2f, ground, postAcross - 0.2f}, {0.2f, headY + 0.5f, postAcross + 0.2f}, 0.5f, place);
         addBox(out->visual, {-0.12f, headY + 0.3f, headAcross}, {0.12f, headY + 0.5f, postAcross}, 0.5f, place);
@@ -176,12 +203,14 @@ bool buildTrackModels(const TrackLayout& layout, const Centerline& line, TrackMo
     *out = TrackModels{};
     const std::vector<CenterSample> samples = line.sweepSamples(0.08f, 6.0f, 30.0f);
     buildCollision(line, samples, out->collision);
+    settleOnGround(out->collision, landHeight(line));
     addGroundPlane(line, out->collision, 1200.0f, 0.0f);
 
     buildRoad(layout, line, samples, out->visual);
     buildStartMarks(layout, line, out->visual);
     std::vector<Vec3> postBases;
     buildLamps(layout, line, out, &postBases);
+    settleOnGround(out->visual, landHeight(line));
     const TrackTexture ground = layout.theme == TrackTheme::Park    ? kTexGroundPark
                                 : layout.theme == TrackTheme::Docks ? kTexGroundDocks
                                                                     : kTexGroundCity;

@@ -31,7 +31,7 @@ class Site {
 public:
     Site(const Centerline& line, const std::vector<Vec3>& keepClear) : line_(line) {
         for (const Vec3& p : keepClear) taken_.push_back({p.x, p.z, 1.0f});
-        ground_ = line.at(0).p.y - kGroundDrop;
+        ground_ = line.at(line.gridS()).p.y - kGroundDrop;
     }
     float ground() const { return ground_; }
     // A free place for something of radius r, gap units beyond the walls.
@@ -96,6 +96,19 @@ void addStand(Mesh& mesh, const Centerline& line, Site& site) {
         mesh.append(stand, Transform::basis(out, {0, 1, 0}, c.forward, origin));
         const Vec3 mid = origin + out * 6.0f;
         site.take(mid.x, mid.z, 37.0f);
+        // The pit garages face the stand across the straight.
+        const Vec3 pitOut = -out;
+        const Vec3 pit = c.p + pitOut * (base + 7.0f) + c.forward * 10.0f + Vec3{0, -kGroundDrop, 0};
+        bool pitClear = true;
+        for (float along : {-40.0f, 0.0f, 40.0f})
+            for (float depth : {-7.0f, 7.0f}) {
+                const Vec3 p = pit + c.forward * along + pitOut * depth;
+                pitClear = pitClear && line.distanceTo(p.x, p.z) >= base - 0.5f;
+            }
+        if (pitClear && site.free(pit.x, pit.z, 0.0f, 0.0f)) {
+            addBuilding(mesh, Transform::basis(c.forward, {0, 1, 0}, c.right, pit), 80, 14, 6, kTexFacade4, 1.0f / 12.0f);
+            site.take(pit.x, pit.z, 41.0f);
+        }
         return;
     }
 }

@@ -1,3 +1,0 @@
-#include "menus/pending.h"
-
-void drawGarageBackdrop() {}
