@@ -12,7 +12,7 @@
 #include "assets/tga_texture.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/gl_entry_points.h"
-#include "graphics/pending.h"
+#include "graphics/particle_emitter.h"
 #include "graphics/render_targets.h"
 #include "graphics/shader_programs.h"
 #include "menus/game_screen.h"

@@ -11,7 +11,7 @@
 #include "graphics/gl_entry_points.h"
 #include "graphics/garage_backdrop.h"
 #include "graphics/lamps.h"
-#include "graphics/pending.h"
+#include "graphics/car_effects.h"
 #include "graphics/post_processing.h"
 #include "graphics/race_cars.h"
 #include "graphics/render_targets.h"

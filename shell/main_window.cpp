@@ -4,7 +4,6 @@
 #include <GL/glu.h>
 
 #include "graphics/bitmap_font.h"
-#include "graphics/pending.h"
 #include "graphics/renderer.h"
 #include "menus/game_screen.h"
 #include "menus/window_proc.h"

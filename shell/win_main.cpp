@@ -15,6 +15,7 @@
 #include "race/track_loading.h"
 #include "race/race_state.h"
 #include "shell/frame_clock.h"
+#include "shell/intro_video.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 
@@ -65,6 +66,7 @@ int64_t runMessageLoop() {
 }
 
 int WinMain(void*, void*, char*, int) {
+    makeAviMemoryDC();  // made already by its static initialiser; this keeps the player linked in
     loadSettingsFile(kSettingsFilePath);
     postTargetSize[0] = 512;
     postTargetSize[1] = 512;

@@ -10,6 +10,7 @@
 #include "pedestrians/pedestrian_generator.h"
 #include "sound/sounds.h"
 #include "tracks/track_models.h"
+#include "video/title_sequence.h"
 
 namespace basegen {
 
@@ -27,6 +28,7 @@ static const Generator kGenerators[] = {
     {"effects", generateEffects},
     {"sounds", generateSounds},
     {"music", generateMusic},
+    {"video", generateVideo},
     // Reads back every picture written before it: keep it last.
     {"contact", generateContactSheet},
     {nullptr, nullptr},

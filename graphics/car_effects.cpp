@@ -1,0 +1,74 @@
+#include "graphics/car_effects.h"
+
+#include <initializer_list>
+
+#include "assets/car_models.h"
+#include "assets/tga_texture.h"
+#include "graphics/particle_emitter.h"
+#include "math/vector3.h"
+#include "physics/physics.h"
+#include "race/chase_camera.h"
+#include "race/race_state.h"
+#include "shell/frame_clock.h"
+#include "vehicles/car.h"
+
+namespace {
+
+constexpr float kDustSpeed = 100;         // length of the dust's base velocity
+constexpr float kExhaustSpeed = -120;     // factor on the forward axis for the exhaust's
+constexpr int kDustTexture = 4;           // tex04.tga: dust and smoke
+constexpr int kFireTexture = 5;           // tex05.tga: fire
+
+void drawAt(ParticleEmitter& emitter, const Vector3& anchor, uint32_t texture) {
+    emitter.draw(anchor.x, anchor.y, anchor.z, cameraEye.x, cameraEye.y, cameraEye.z, texture);
+}
+
+}  // namespace
+
+void drawCarEffects() {
+    const uint32_t dustTexture = tgaTextures[kDustTexture].glName;
+    const uint32_t fireTexture = tgaTextures[kFireTexture].glName;
+    for (int i = 0; i < 4; ++i) {
+        const Car& car = cars[i];
+        // Outside a race the cars have no bodies and nothing to show.
+        if (!car.body) continue;
+        const PhysMat3 rotation = car.body->getRotation();
+        PhysVec forward = rotation.column(0);
+        forward.normalize();
+        const PhysTransform t = car.body->getTransform();
+        const PhysVec& c0 = t.rot.column(0);
+        const PhysVec& c1 = t.rot.column(1);
+        const PhysVec& c2 = t.rot.column(2);
+        const Mat4 m = Mat4::fromRows(c0.x, c1.x, c2.x, t.pos.x, c0.y, c1.y, c2.y, t.pos.y, c0.z, c1.z,
+                                      c2.z, t.pos.z, 0, 0, 0, 1);
+
+        // Dust streams away against the direction of travel; a car at rest gives zero.
+        PhysVec dustBase = PhysVec::negated(car.body->getVelocity());
+        dustBase.normalize();
+        dustBase.scaleBy(kDustSpeed);
+        ParticleEmitter& dust = dustEmitters[i];
+        dust.update(frameTime, dustBase.x, dustBase.y, dustBase.z);
+        const float* g = car.wheelGroundDistance;
+        const Vector3 dustAnchors[4] = {Vector3(2, -g[0], -1.1f), Vector3(2, -g[1], 1.1f),
+                                        Vector3(-2, -g[2], 1.1f), Vector3(-2, -g[3], -1.1f)};
+        for (const Vector3& a : dustAnchors) {
+            const Vector3 world = m.transformPoint(a);
+            // The dust keeps moving during the countdown, so its cloud is under way at the start.
+            if (!countdownRunning) drawAt(dust, world, dustTexture);
+        }
+
+        const PhysVec exhaustBase = PhysVec::scaled(forward, kExhaustSpeed);
+        ParticleEmitter& fire = firePipeEmitters[i];
+        ParticleEmitter& smoke = smokePipeEmitters[i];
+        fire.update(frameTime, exhaustBase.x, exhaustBase.y, exhaustBase.z);
+        smoke.update(frameTime, exhaustBase.x, exhaustBase.y, exhaustBase.z);
+        const bool knownModel = car.modelIndex >= 0 && car.modelIndex < kCarModelCount;
+        const CarSpec row = knownModel ? carSpecs[car.modelIndex] : CarSpec{};
+        for (float side : {row.exhaustSide, -row.exhaustSide}) {
+            const Vector3 pipe = m.transformPoint(Vector3(row.exhaustX, row.exhaustHeight, side));
+            // Smoke first, so the fire lies over it.
+            drawAt(smoke, pipe, dustTexture);
+            drawAt(fire, pipe, fireTexture);
+        }
+    }
+}

@@ -1,0 +1,252 @@
+#include "graphics/particle_emitter.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "math/vec_functions.h"
+#include "platform/data_file.h"
+
+ParticleEmitter firePipeEmitters[4];
+ParticleEmitter smokePipeEmitters[4];
+ParticleEmitter dustEmitters[4];
+
+ParticleEmitter::ParticleEmitter()
+    : alive(nullptr), life(nullptr), fade(nullptr), offsetX(nullptr), offsetY(nullptr),
+      offsetZ(nullptr), velocityX(nullptr), velocityY(nullptr), velocityZ(nullptr), size(nullptr),
+      energy(nullptr), count(0), blendMode(0), maxSize(0), speedScale{0, 0, 0}, fadeScale(0),
+      gravity{0, 0, 0}, velocityRange{0, 0, 0}, velocityOffset{0, 0, 0}, fadeRange(0),
+      fadeDivisor(0), fadeBase(0), sizeGrowth(0), startSize(0), energyDecay(0), startLife(0),
+      color{0, 0, 0}, cursor(0), respawn(1) {}
+
+ParticleEmitter::~ParticleEmitter() { releaseArrays(); }
+
+void ParticleEmitter::releaseArrays() {
+    delete[] alive;
+    float** arrays[] = {&life,      &fade,      &offsetX,   &offsetY, &offsetZ,
+                        &velocityX, &velocityY, &velocityZ, &size,    &energy};
+    for (float** a : arrays) {
+        delete[] *a;
+        *a = nullptr;
+    }
+    alive = nullptr;
+}
+
+namespace {
+
+// rand() is drawn even for a zero modulus, so the draws of the other fields stay in step.
+int32_t randomPart(int32_t modulus) {
+    const int32_t r = std::rand();
+    return modulus == 0 ? 0 : r % modulus;
+}
+
+int32_t readI32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+float readF32(const uint8_t* p) {
+    const int32_t bits = readI32(p);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+void writeI32(uint8_t* p, int32_t v) {
+    const uint32_t u = uint32_t(v);
+    p[0] = uint8_t(u);
+    p[1] = uint8_t(u >> 8);
+    p[2] = uint8_t(u >> 16);
+    p[3] = uint8_t(u >> 24);
+}
+
+void writeF32(uint8_t* p, float f) {
+    int32_t bits;
+    std::memcpy(&bits, &f, 4);
+    writeI32(p, bits);
+}
+
+// One word of the file: an int field or a float field.
+struct WordSlot {
+    int32_t* i;
+    float* f;
+};
+
+// The 24 words in file order: gravity comes before speedScale here, unlike the record.
+void effectSlots(ParticleEmitter& e, WordSlot slots[24]) {
+    const WordSlot table[24] = {
+        {&e.count, nullptr},
+        {&e.blendMode, nullptr},
+        {nullptr, &e.maxSize},
+        {nullptr, &e.gravity[0]},
+        {nullptr, &e.gravity[1]},
+        {nullptr, &e.gravity[2]},
+        {nullptr, &e.speedScale[0]},
+        {nullptr, &e.speedScale[1]},
+        {nullptr, &e.speedScale[2]},
+        {nullptr, &e.fadeScale},
+        {&e.velocityRange[0], nullptr},
+        {&e.velocityRange[1], nullptr},
+        {&e.velocityRange[2], nullptr},
+        {nullptr, &e.velocityOffset[0]},
+        {nullptr, &e.velocityOffset[1]},
+        {nullptr, &e.velocityOffset[2]},
+        {&e.fadeRange, nullptr},
+        {nullptr, &e.fadeDivisor},
+        {nullptr, &e.fadeBase},
+        {nullptr, &e.sizeGrowth},
+        {nullptr, &e.startSize},
+        {nullptr, &e.energyDecay},
+        {nullptr, &e.startLife},
+        {&e.blendMode, nullptr},
+    };
+    std::memcpy(slots, table, sizeof(table));
+}
+
+}  // namespace
+
+void readEffectWords(ParticleEmitter& emitter, const uint8_t* data, size_t size) {
+    WordSlot slots[24];
+    effectSlots(emitter, slots);
+    const size_t words = (size < kEffectFileSize ? size : kEffectFileSize) / 4;
+    for (size_t w = 0; w < words; ++w) {
+        const uint8_t* p = data + 4 * w;
+        if (slots[w].i) {
+            *slots[w].i = readI32(p);
+        } else {
+            *slots[w].f = readF32(p);
+        }
+    }
+}
+
+void writeEffectWords(const ParticleEmitter& emitter, uint8_t out[kEffectFileSize]) {
+    WordSlot slots[24];
+    // The slots only read through the const emitter here.
+    effectSlots(const_cast<ParticleEmitter&>(emitter), slots);
+    for (size_t w = 0; w < 24; ++w) {
+        uint8_t* p = out + 4 * w;
+        if (slots[w].i) {
+            writeI32(p, *slots[w].i);
+        } else {
+            writeF32(p, *slots[w].f);
+        }
+    }
+}
+
+void ParticleEmitter::load(const char* path) {
+    FILE* file = openDataFile(path, "rb");
+    if (!file) return;
+    uint8_t bytes[kEffectFileSize];
+    const size_t got = std::fread(bytes, 1, sizeof(bytes), file);
+    std::fclose(file);
+    readEffectWords(*this, bytes, got);
+    initParticles();
+}
+
+void ParticleEmitter::save(const char* path) const {
+    uint8_t bytes[kEffectFileSize];
+    writeEffectWords(*this, bytes);
+    replaceDataFile(path, bytes, sizeof(bytes));
+}
+
+float ParticleEmitter::drawFade() const {
+    const int32_t r = randomPart(fadeRange);
+    // A zero divisor would give an infinite or undefined rate; the random part then counts for nothing.
+    const float quotient = fadeDivisor == 0 ? 0.0f : float(r) / fadeDivisor;
+    return quotient + fadeBase;
+}
+
+void ParticleEmitter::initParticles() {
+    releaseArrays();
+    // The arrays and count must agree whatever the file said.
+    if (count < 0) count = 0;
+    if (count > kMaxParticles) count = kMaxParticles;
+    const size_t n = size_t(count);
+    alive = new uint8_t[n];
+    float** arrays[] = {&life,      &fade,      &offsetX,   &offsetY, &offsetZ,
+                        &velocityX, &velocityY, &velocityZ, &size,    &energy};
+    for (float** a : arrays) *a = new float[n];
+    for (cursor = 0; cursor < count; ++cursor) {
+        const int32_t i = cursor;
+        alive[i] = 1;
+        life[i] = 0;
+        fade[i] = drawFade();
+        offsetX[i] = offsetY[i] = offsetZ[i] = 0;
+        // Not seeded by the effect: a particle moved before its first restart stands still.
+        velocityX[i] = velocityY[i] = velocityZ[i] = 0;
+        size[i] = startSize;
+        energy[i] = startLife;
+    }
+    color[0] = color[1] = color[2] = 1;
+}
+
+void ParticleEmitter::update(float dt, float baseX, float baseY, float baseZ) {
+    int32_t n = truncateToInt(dt * 0.4f);
+    if (n > 5) n = 5;
+    const int32_t steps = n + 1;
+    const float base[3] = {baseX, baseY, baseZ};
+    for (cursor = 0; cursor < count; ++cursor) {
+        const int32_t i = cursor;
+        if (!alive[i]) continue;
+        for (int32_t s = 0; s < steps; ++s) {
+            velocityX[i] += gravity[0];
+            velocityY[i] += gravity[1];
+            velocityZ[i] += gravity[2];
+            if (energy[i] > 0) energy[i] -= energyDecay;
+            offsetX[i] += velocityX[i] * speedScale[0] * energy[i];
+            offsetY[i] += velocityY[i] * speedScale[1] * energy[i];
+            offsetZ[i] += velocityZ[i] * speedScale[2] * energy[i];
+            life[i] -= fade[i] * fadeScale;
+            if (size[i] < maxSize) size[i] += sizeGrowth;
+            if (life[i] < 0 && respawn) {
+                life[i] = startLife;
+                fade[i] = drawFade();
+                offsetX[i] = offsetY[i] = offsetZ[i] = 0;
+                float* velocity[3] = {&velocityX[i], &velocityY[i], &velocityZ[i]};
+                for (int a = 0; a < 3; ++a) {
+                    *velocity[a] = float(randomPart(velocityRange[a])) - velocityOffset[a] + base[a];
+                }
+                size[i] = startSize;
+                energy[i] = 1;
+            }
+        }
+    }
+}
+
+void ParticleEmitter::draw(float x, float y, float z, float eyeX, float eyeY, float eyeZ,
+                           uint32_t texture) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, blendMode == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const DVec3 eye = {eyeX, eyeY, eyeZ};
+    const DVec3 up = {0, 1, 0};
+    for (cursor = 0; cursor < count; ++cursor) {
+        const int32_t i = cursor;
+        if (!alive[i]) continue;
+        glColor4f(color[0], color[1], color[2], life[i]);
+        const DVec3 p = {double(x) + offsetX[i], double(y) + offsetY[i], double(z) + offsetZ[i]};
+        const DVec3 toEye = dvecNormalized(dvecDifference(eye, p));
+        const DVec3 r = dvecCross(toEye, up);
+        const DVec3 u = dvecCross(toEye, r);
+        const double s = size[i];
+        glBegin(GL_TRIANGLE_STRIP);
+        glTexCoord2f(1, 0);
+        glVertex3d(p.x - s * u.x, p.y - s * u.y, p.z - s * u.z);
+        glTexCoord2f(0, 0);
+        glVertex3d(p.x + s * r.x, p.y + s * r.y, p.z + s * r.z);
+        glTexCoord2f(1, 1);
+        glVertex3d(p.x - s * r.x, p.y - s * r.y, p.z - s * r.z);
+        glTexCoord2f(0, 1);
+        glVertex3d(p.x + s * u.x, p.y + s * u.y, p.z + s * u.z);
+        glEnd();
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
