@@ -18,6 +18,7 @@
 
 float menuClock = 0.0f;
 int32_t cursorScreenPos[2] = {0, 0};
+bool (*cursorReader)(int* x, int* y) = getCursorPos;
 
 void texturedQuad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1) {
     glBegin(GL_QUADS);
@@ -165,7 +166,7 @@ void mapCursorToOverlay(int32_t screenX, int32_t screenY) {
 
 static void drawCursor() {
     int x = 0, y = 0;
-    getCursorPos(&x, &y);
+    if (cursorReader) cursorReader(&x, &y);
     cursorScreenPos[0] = x;
     cursorScreenPos[1] = y;
     mapCursorToOverlay(x, y);

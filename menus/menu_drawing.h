@@ -11,6 +11,11 @@ extern float menuClock;
 // Cursor as the platform last reported it, screen pixels.
 extern int32_t cursorScreenPos[2];
 
+// Where the frame reads the cursor, screen pixels: the platform's getCursorPos.
+// Test seam: tests set their own reader, since the pointer is shared by every
+// program on the display.
+extern bool (*cursorReader)(int* x, int* y);
+
 // Every menu frame, the pause screen included.
 void drawMenu();
 

@@ -74,17 +74,24 @@ protected:
         glDeleteTextures(1, &renderTargets.cubeMap);
         renderTargets = RenderTargets{};
         screenId = GameScreen::Race;
+        cursorReader = getCursorPos;
         OverlayTest::TearDown();
     }
     static void atRest() {
         for (float& v : bottomButtonOffsets) v = 0;
         for (float& v : topButtonOffsets) v = 0;
     }
-    // The platform cursor, read by the frame in screen pixels (1:1 at 800 x 600).
+    // The cursor the frame reads, in screen pixels (1:1 at 800 x 600).
     static void moveCursor(int x, int y) {
-        setCursorPos(x, y);
-        SDL_PumpEvents();
+        cursorAt[0] = x;
+        cursorAt[1] = y;
+        cursorReader = [](int* cx, int* cy) {
+            *cx = cursorAt[0];
+            *cy = cursorAt[1];
+            return true;
+        };
     }
+    static int cursorAt[2];
     void draw(GameScreen screen, const char* shot) {
         screenId = screen;
         // With no garage loaded the backdrop copies this clear colour into the scene image.
@@ -140,6 +147,8 @@ protected:
     GLuint font = 0;
     bool backdropWhite = true;
 };
+
+int MenuScreens::cursorAt[2] = {0, 0};
 
 const std::vector<std::pair<int, int>> kOpenProbes = {{120, 300}, {700, 300}, {400, 150}, {60, 450}};
 
