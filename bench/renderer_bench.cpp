@@ -63,7 +63,16 @@ double secondsPerFrame(benchmark::State& state, bool geometry) {
 
 double floorSeconds = 0;
 
-void BM_RaceFramePassesFloor(benchmark::State& state) { floorSeconds = secondsPerFrame(state, false); }
+// No geometry anywhere, the reflection image's track and glows included.
+void BM_RaceFramePassesFloor(benchmark::State& state) {
+    Ms3dModel* track = trackVisualModel;
+    const int32_t lampsHeld = lampCount;
+    trackVisualModel = nullptr;
+    lampCount = 0;
+    floorSeconds = secondsPerFrame(state, false);
+    trackVisualModel = track;
+    lampCount = lampsHeld;
+}
 
 void BM_RaceFrameFull(benchmark::State& state) {
     const double full = secondsPerFrame(state, true);

@@ -18,10 +18,14 @@ namespace {
 constexpr int kSpritesPerCall = 300;
 constexpr float kSpriteRange = 600.0f;
 
-void facingAxes(DVec3 eye, DVec3 centre, DVec3 reference, DVec3& r, DVec3& u) {
-    const DVec3 n = dvecNormalized(dvecDifference(eye, centre));
+// False when the eye sits on the centre: no facing direction, no quad.
+bool facingAxes(DVec3 eye, DVec3 centre, DVec3 reference, DVec3& r, DVec3& u) {
+    const DVec3 toEye = dvecDifference(eye, centre);
+    if (dvecLength(toEye) == 0.0) return false;
+    const DVec3 n = dvecNormalized(toEye);
     r = dvecCross(n, reference);
     u = dvecCross(n, r);
+    return true;
 }
 
 void emitQuad(DVec3 c, DVec3 r, DVec3 u) {
@@ -56,14 +60,14 @@ float horizontalDistance(const TriangleCentroid& c, const PhysVec& p) {
 void drawBillboard(float ex, float ey, float ez, float cx, float cy, float cz, float hx, float hy, float hz) {
     DVec3 r, u;
     const DVec3 c{cx, cy, cz};
-    facingAxes(DVec3{ex, ey, ez}, c, DVec3{0, 1, 0}, r, u);
+    if (!facingAxes(DVec3{ex, ey, ez}, c, DVec3{0, 1, 0}, r, u)) return;
     emitQuad(c, scaledAxes(r, hx, hy, hz), scaledAxes(u, hx, hy, hz));
 }
 
 void drawGlowSprite(float ex, float ey, float ez, float cx, float cy, float cz, float size) {
     DVec3 r, u;
     const DVec3 c{cx, cy, cz};
-    facingAxes(DVec3{ex, ey, ez}, c, DVec3{1, 1, 1}, r, u);
+    if (!facingAxes(DVec3{ex, ey, ez}, c, DVec3{1, 1, 1}, r, u)) return;
     const double s = 5.0 * (size > 0.2f ? size : 0.2f);
     emitQuad(c, scaledAxes(r, s, s, s), scaledAxes(u, s, s, s));
 }
@@ -71,7 +75,7 @@ void drawGlowSprite(float ex, float ey, float ez, float cx, float cy, float cz, 
 void drawUnitBillboard(float ex, float ey, float ez, float cx, float cy, float cz) {
     DVec3 r, u;
     const DVec3 c{cx, cy, cz};
-    facingAxes(DVec3{ex, ey, ez}, c, DVec3{0, 0, 1}, r, u);
+    if (!facingAxes(DVec3{ex, ey, ez}, c, DVec3{0, 0, 1}, r, u)) return;
     emitQuad(c, r, u);
 }
 
@@ -79,7 +83,7 @@ void drawMaskedBillboard(float ex, float, float ez, float cx, float cy, float cz
                          int32_t material) {
     DVec3 r, u;
     const DVec3 c{cx, cy, cz};
-    facingAxes(DVec3{ex, cy, ez}, c, DVec3{0, 1, 0}, r, u);
+    if (!facingAxes(DVec3{ex, cy, ez}, c, DVec3{0, 1, 0}, r, u)) return;
     r = scaledAxes(r, hx, hy, hz);
     u = scaledAxes(u, hx, hy, hz);
     // Materials whose pair lies outside the texture set draw with no texture.

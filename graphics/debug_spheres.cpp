@@ -8,7 +8,8 @@
 #include "graphics/shader_programs.h"
 #include "math/vector3.h"
 #include "race/route_points.h"
-#include "vehicles/pending.h"
+#include "vehicles/car.h"
+#include "vehicles/pedestrian_spawn_points.h"
 
 GLUquadric* debugQuadric = nullptr;
 

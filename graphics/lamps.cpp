@@ -25,11 +25,29 @@ ActiveLights activeLights = {
 };
 ObjectSpaceLights objectSpaceLights;
 
+// Entries the last buildFlatTriangles wrote: one per valid triangle reference.
+static int32_t flatTriangleCount(const MeshModel& m) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < m.meshCount; ++i)
+        for (int32_t k = 0; k < m.meshes[i].triangleCount; ++k) {
+            const int32_t t = m.meshes[i].triangleIndices[k];
+            if (t < 0 || t >= m.triangleCount) continue;
+            bool valid = true;
+            for (int c = 0; c < 3; ++c)
+                valid = valid && m.triangles[t].vertexIndices[c] >= 0 && m.triangles[t].vertexIndices[c] < m.vertexCount;
+            if (valid) ++n;
+        }
+    return n;
+}
+
 void buildLampTable(MeshModel* lightModel) {
     lampCount = 0;
     glColor4f(1, 1, 1, 1);
     if (!lightModel) return;
+    // A triangle in no group has no flat entry: never read past those written.
     int32_t count = lightModel->triangleCount;
+    const int32_t flat = flatTriangleCount(*lightModel);
+    if (count > flat) count = flat;
     if (count > kMaxLamps) count = kMaxLamps;
     if (count > kFlatTriangleCapacity) count = kFlatTriangleCapacity;
     for (int32_t i = 0; i < count; ++i) {

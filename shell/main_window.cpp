@@ -9,7 +9,7 @@
 #include "menus/window_proc.h"
 #include "platform/message_box.h"
 #include "shell/settings.h"
-#include "vehicles/pending.h"
+#include "vehicles/car.h"
 
 void* appInstance = nullptr;
 WindowHandle mainWindow = nullptr;

@@ -36,7 +36,8 @@ varying vec3 objectNormal;
 
 // Reach of a lamp in world units: light falls to a quarter at this distance.
 const float lampReach = 40.0;
-// Lamps outshine the far light: a pool under each lamp saturates.
+// Lamps outshine the far light; their sum is eased toward 2.5 so that lamps
+// close together (the garage) light the car without burning it out.
 const float lampGain = 1.6;
 
 vec3 lamp(vec3 n, vec4 position, vec4 color, vec3 axis, int focus)
@@ -60,6 +61,7 @@ void main()
     lit += lamp(n, light2Pos, light2Color, light2Ori, light2Focus);
     lit += lamp(n, light3Pos, light3Color, light3Ori, light3Focus);
     lit += lamp(n, light4Pos, light4Color, light4Ori, light4Focus);
+    lit = lit / (1.0 + 0.4 * lit);
 
     vec3 toFifth = normalize(light5Pos.xyz - objectPosition);
     lit += light5Color.rgb * max(dot(n, toFifth), 0.0);

@@ -3,7 +3,8 @@
 #include "physics/physics.h"
 #include "race/route_points.h"
 #include "support/gl_context.h"
-#include "vehicles/pending.h"
+#include "vehicles/car.h"
+#include "vehicles/pedestrian_spawn_points.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

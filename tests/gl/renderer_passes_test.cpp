@@ -7,17 +7,26 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "assets/car_models.h"
 #include "graphics/billboards.h"
+#include "graphics/race_cars.h"
+#include "graphics/sky_box.h"
 #include "graphics/garage_backdrop.h"
 #include "graphics/gl_entry_points.h"
 #include "graphics/lamps.h"
 #include "graphics/post_processing.h"
+#include "graphics/render_targets.h"
 #include "graphics/renderer.h"
 #include "graphics/shader_programs.h"
 #include "platform/message_box.h"
+#include "race/race_state.h"
+#include "race/route_points.h"
+#include "shell/frame_clock.h"
+#include "vehicles/car.h"
 #include "race/chase_camera.h"
 #include "shell/settings.h"
 #include "support/gl_context.h"
@@ -111,6 +120,11 @@ TEST_F(SpriteQuads, GlowSpriteSizeHasAFloorOf02) {
     EXPECT_NEAR(glowExtent(0.01f), 1.0f, 0.05f);
 }
 
+TEST_F(SpriteQuads, AnEyeOnTheCentreDrawsNothing) {
+    EXPECT_TRUE(feedbackPolygons([] { drawGlowSprite(5, 5, 5, 5, 5, 5, 2); }).empty());
+    EXPECT_TRUE(feedbackPolygons([] { drawBillboard(5, 5, 5, 5, 5, 5, 1, 1, 1); }).empty());
+}
+
 TEST_F(SpriteQuads, BillboardStandsOnACornerFacingTheEye) {
     const auto polygons = feedbackPolygons([] { drawBillboard(0, 0, 900, 0, 0, 0, 22, 18, 22); });
     float xReach = 0, yReach = 0;
@@ -143,12 +157,19 @@ protected:
         postTargetSize[1] = 512;
         ASSERT_TRUE(initRenderer());
     }
-    void TearDown() override { setMessageBoxHandler(nullptr); }
+    void TearDown() override {
+        setMessageBoxHandler(nullptr);
+        testsupport::fetchMultitextureEntryPoints();  // as other tests expect
+        // GL names of a context that is about to go; later tests must not bind them.
+        renderTargets = RenderTargets();
+        shaderPrograms = ShaderPrograms();
+    }
     testsupport::ScopedWorkDir dir{"noactive"};
     testsupport::GlContext context{640, 480};
 };
 
 TEST_F(WithoutActiveTexture, PassesThatUseUnitOneSkipIt) {
+    for (Car& car : cars) ASSERT_EQ(car.body, nullptr) << "no race is set up here";
     multitexture.glActiveTextureARB = nullptr;
     drawGarageBackdrop();
     postProcessPass(kPassToneMap, 0);
@@ -175,6 +196,113 @@ TEST_F(WithoutActiveTexture, ToneMappingReadsTheLuminanceImageOnUnitOne) {
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     EXPECT_EQ(program, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The model matrix a function leaves on an identity modelview.
+std::array<float, 16> matrixAfter(void (*apply)()) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    apply();
+    std::array<float, 16> m;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    glPopMatrix();
+    return m;
+}
+
+CarSpec testSpec() {
+    CarSpec s = {};
+    s.frontWheelX = 0.2f;
+    s.frontWheelZ = 0.1f;
+    s.rearWheelX = 0.3f;
+    s.rearWheelZ = 0.15f;
+    s.wheelHeight = 0.5f;
+    return s;
+}
+
+TEST_F(SpriteQuads, RaceWheelsSitOnTheirSuspensionAndSteer) {
+    // Front right, least compressed (0.9), steering 0.7: centre at wheelHeight - 0.45.
+    auto m = matrixAfter([] { applyRaceWheelTransform(testSpec(), 0, 0.9f, 0, 0.7f); });
+    EXPECT_NEAR(m[12], 3.2f, 1e-5f);
+    EXPECT_NEAR(m[13], 0.5f - 0.45f, 1e-5f);
+    EXPECT_NEAR(m[14], 1.1f, 1e-5f);
+    const float turn = std::atan2(-m[2], m[0]) * 57.2957795f;  // about y
+    EXPECT_NEAR(turn, 0.7f * 57.324f, 1e-3f) << "57.324, not 180 / pi";
+    // Rear left, most compressed (0.7): wheelHeight - 0.25, no steering, turned to face out.
+    m = matrixAfter([] { applyRaceWheelTransform(testSpec(), 3, 0.7f, 0, 0.7f); });
+    EXPECT_NEAR(m[12], -3.3f, 1e-5f);
+    EXPECT_NEAR(m[13], 0.5f - 0.25f, 1e-5f);
+    EXPECT_NEAR(m[14], -1.15f, 1e-5f);
+    EXPECT_NEAR(m[0], 1, 1e-5f) << "rear wheels never steer";
+    EXPECT_NEAR(m[5], -1, 1e-5f) << "the left wheel is the model turned 180 degrees about x";
+    EXPECT_NEAR(m[10], -1, 1e-5f);
+    // The spin acts about the wheel's own axle, after the outward turn.
+    m = matrixAfter([] { applyRaceWheelTransform(testSpec(), 1, 0.9f, 90, 0); });
+    EXPECT_NEAR(m[1], 1, 1e-5f) << "spin of 90 degrees about z turns x into y";
+    EXPECT_NEAR(m[10], -1, 1e-5f);
+}
+
+TEST_F(SpriteQuads, SkyBoxHasFiveFacesAndNoFloor) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-5000, 5000, -5000, 5000, -5000, 5000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, 1000, 1000);
+    glDisable(GL_CULL_FACE);
+    const auto polygons = feedbackPolygons([] { drawSkyBox(0, -1000, 0, 8000, 3000, 8000); });
+    glEnable(GL_CULL_FACE);
+    // Window units back to world: x and y 10 per pixel, depth (5000 - z) / 10000.
+    std::set<std::string> planes;
+    for (const auto& p : polygons) {
+        bool allX[2] = {true, true}, allY[2] = {true, true}, allZ[2] = {true, true};
+        for (const auto& c : p) {
+            const float x = c[0] * 10 - 5000, y = c[1] * 10 - 5000, z = 5000 - c[2] * 10000;
+            allX[0] &= std::fabs(x + 4000) < 1;
+            allX[1] &= std::fabs(x - 4000) < 1;
+            allY[0] &= std::fabs(y + 1000) < 1;
+            allY[1] &= std::fabs(y - 2000) < 1;
+            allZ[0] &= std::fabs(z + 4000) < 2;
+            allZ[1] &= std::fabs(z - 4000) < 2;
+        }
+        if (allX[0]) planes.insert("x0");
+        if (allX[1]) planes.insert("x1");
+        if (allY[0]) planes.insert("floor");
+        if (allY[1]) planes.insert("top");
+        if (allZ[0]) planes.insert("z0");
+        if (allZ[1]) planes.insert("z1");
+    }
+    EXPECT_EQ(planes, (std::set<std::string>{"x0", "x1", "top", "z0", "z1"}));
+}
+
+TEST_F(SpriteQuads, MarkerHidesDuringTheCountdownWhileItsClockRuns) {
+    wideView();
+    cameraEye.set(0, 0, 900);
+    routePointCount = 1;
+    routePoints[0] = RoutePoint{0, 4, 0, 0, 0};
+    cars[0].nextRoutePoint = 0;
+    frameTime = 2;
+    markerClock = 0;
+    countdownRunning = 1;
+    raceFinished = 0;
+    EXPECT_TRUE(feedbackPolygons(drawCheckpointMarker).empty());
+    EXPECT_FLOAT_EQ(markerClock, 3.0f);
+    countdownRunning = 0;
+    EXPECT_FALSE(feedbackPolygons(drawCheckpointMarker).empty());
+    raceFinished = 1;
+    EXPECT_TRUE(feedbackPolygons(drawCheckpointMarker).empty());
+    raceFinished = 0;
+    cars[0].nextRoutePoint = 1;  // past the last route point
+    EXPECT_TRUE(feedbackPolygons(drawCheckpointMarker).empty());
+    cars[0].nextRoutePoint = -1;
+    EXPECT_TRUE(feedbackPolygons(drawCheckpointMarker).empty());
+    EXPECT_FLOAT_EQ(markerClock, 15.0f);
+    routePointCount = 0;
+    countdownRunning = 1;
 }
 
 }  // namespace

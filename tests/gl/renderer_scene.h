@@ -12,6 +12,7 @@
 #include "assets/bmp_textures.h"
 #include "assets/car_models.h"
 #include "assets/mesh_model.h"
+#include "graphics/car_effects.h"
 #include "graphics/garage_backdrop.h"
 #include "graphics/lamps.h"
 #include "graphics/post_processing.h"
@@ -144,6 +145,7 @@ inline void drawRaceFrame(bool geometry = true) {
     if (geometry) drawSkyBox(0, -1000, 0, 8000, 3000, 8000);
     glEnable(GL_FOG);
     glEnable(GL_CULL_FACE);
+    if (geometry) drawCarEffects();
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
     if (geometry) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/gl_entry_points.h"
+#include "graphics/render_targets.h"
 #include "graphics/renderer.h"
 #include "graphics/shader_programs.h"
 #include "menus/game_screen.h"
@@ -57,7 +58,13 @@ protected:
         multitexture = MultitextureState();
         copyShaders();
     }
-    void TearDown() override { setMessageBoxHandler(nullptr); }
+    void TearDown() override {
+        setMessageBoxHandler(nullptr);
+        testsupport::fetchMultitextureEntryPoints();  // as other tests expect
+        // GL names of a context that is about to go; later tests must not bind them.
+        renderTargets = RenderTargets();
+        shaderPrograms = ShaderPrograms();
+    }
     testsupport::ScopedWorkDir dir{"startup"};
     testsupport::GlContext context{64, 64};
 };

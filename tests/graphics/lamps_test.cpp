@@ -133,16 +133,30 @@ TEST(SelectLamps, FifthLightIsBlueOnThePauseScreen) {
     screenId = GameScreen::Race;
 }
 
-// A light model with n triangles, triangle i at x = 3 i, material i % 2.
+// A light model with n triangles in one group (the first `grouped` of them),
+// triangle i at x = 3 i, material i % 2; its flat list as buildFlatTriangles leaves it.
 struct LightModel : Ms3dModel {
-    explicit LightModel(int n) {
+    explicit LightModel(int n, int grouped = -1) {
+        if (grouped < 0) grouped = n;
         triangleCount = n;
+        triangles = new ModelTriangle[n]();
+        vertexCount = 3;
+        vertices = new ModelVertex[3]();
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < 3; ++k) triangles[i].vertexIndices[k] = k;
+        meshCount = 1;
+        meshes = new ModelMesh[1]();
+        meshes[0].triangleCount = grouped;
+        meshes[0].triangleIndices = new int32_t[grouped > 0 ? grouped : 1];
+        for (int i = 0; i < grouped; ++i) meshes[0].triangleIndices[i] = i;
         materialCount = 2;
         materials = new ModelMaterial[2]();
+        materials[0].textureFile = new char[1]();
+        materials[1].textureFile = new char[1]();
         materials[0].emissive[0] = 1;
         materials[0].emissive[1] = 0.5f;
         materials[0].emissive[2] = 0.25f;
-        for (int i = 0; i < n && i < kFlatTriangleCapacity; ++i) {
+        for (int i = 0; i < grouped && i < kFlatTriangleCapacity; ++i) {
             FlatTriangle& t = flatTriangles[i];
             t.materialIndex = i % 2;
             const float c[3][3] = {{3.0f * i, 6, 0}, {3.0f * i + 3, 6, 0}, {3.0f * i, 9, 3}};
@@ -152,12 +166,6 @@ struct LightModel : Ms3dModel {
                 t.corners[k].z = c[k][2];
             }
         }
-    }
-    ~LightModel() override {
-        delete[] materials;
-        materials = nullptr;
-        materialCount = 0;
-        triangleCount = 0;
     }
 };
 
@@ -181,6 +189,12 @@ TEST(BuildLampTable, KeepsTheFirst200Lamps) {
     EXPECT_FLOAT_EQ(lamps[199].position[0], (3 * 199 * 3 + 3) * 0.33333f);
     buildLampTable(nullptr);
     EXPECT_EQ(lampCount, 0);
+}
+
+TEST(BuildLampTable, TrianglesInNoGroupHaveNoFlatEntryAndNoLamp) {
+    auto model = std::make_unique<LightModel>(5, 3);
+    buildLampTable(model.get());
+    EXPECT_EQ(lampCount, 3);
 }
 
 TEST(TransformLights, ModelTranslationMovesLightsTheOtherWay) {

@@ -9,6 +9,7 @@
 #include "music/music.h"
 #include "pedestrians/pedestrian_generator.h"
 #include "sound/sounds.h"
+#include "tracks/pedestrian_points.h"
 #include "tracks/track_models.h"
 #include "video/title_sequence.h"
 
@@ -23,6 +24,7 @@ static const Generator kGenerators[] = {
     {"garage", generateGarage},
     {"pedestrians", generatePedestrians},
     {"tracks", generateTracks},
+    {"dudes", generatePedestrianPoints},
     {"textures", generateTextures},
     {"sky", generateSky},
     {"effects", generateEffects},
