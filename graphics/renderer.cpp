@@ -16,7 +16,7 @@
 #include "graphics/render_targets.h"
 #include "graphics/shader_programs.h"
 #include "menus/game_screen.h"
-#include "menus/pending.h"
+#include "menus/menu_drawing.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "race/career.h"
