@@ -18,12 +18,12 @@
 #include "video/avi_writer.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
-// sws_scale stores up to 8 bytes past the end of the getter's tightly sized
-// scaler output (crashes/avi_video-2; valgrind shows it, ASan cannot, as the
-// library is not instrumented). With the smallest red zones those bytes land
-// on the next chunk's header and a later free aborts at random; wider zones
-// keep runs repeatable until the buffer is padded.
-extern "C" const char* __asan_default_options() { return "redzone=64"; }
+// sws_scale stores past the end of the getter's tightly sized scaler output
+// (crashes/avi_video-2; valgrind shows it, ASan cannot, as the library is not
+// instrumented). With narrow red zones those bytes land on a neighbouring
+// chunk's header and a later free aborts at random (64-byte zones were still
+// hit); the widest zones keep runs repeatable until the buffer is padded.
+extern "C" const char* __asan_default_options() { return "redzone=2048"; }
 
 // A broken promise: says which before the trap, for the crash report.
 #define FAIL_IF(condition)                                                              \
