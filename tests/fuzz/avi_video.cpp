@@ -18,12 +18,6 @@
 #include "video/avi_writer.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
-// sws_scale stores past the end of the getter's tightly sized scaler output
-// (crashes/avi_video-2; valgrind shows it, ASan cannot, as the library is not
-// instrumented). With narrow red zones those bytes land on a neighbouring
-// chunk's header and a later free aborts at random (64-byte zones were still
-// hit); the widest zones keep runs repeatable until the buffer is padded.
-extern "C" const char* __asan_default_options() { return "redzone=2048"; }
 
 // A broken promise: says which before the trap, for the crash report.
 #define FAIL_IF(condition)                                                              \
@@ -133,16 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FAIL_IF(aviStreamInfo(stream, &info, sizeof info) != AVIERR_OK);
     const int32_t frames = aviStreamLength(stream);
     FAIL_IF(frames < 0 || frames != info.length || info.rate == 0 || info.scale == 0);
-    // The player's frame time: frames * 1000 * scale / rate, clamped.
-    // aviStreamSampleToTime works that out in 64 bits, which a large frame
-    // count times a large scale overflows (crashes/avi_video-1); such streams
-    // skip the call so that the rest stays fuzzed until it is mended.
-    const __int128 exact = __int128(frames) * 1000 * info.scale;
-    if (exact <= INT64_MAX) {
-        const __int128 wanted = exact / info.rate;
-        const int32_t ms = aviStreamSampleToTime(stream, frames);
-        FAIL_IF(ms != (wanted > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(wanted)));
-    }
+    // The player's frame time: frames * 1000 * scale / rate, clamped, exact
+    // even where the product passes 64 bits (crashes/avi_video-1).
+    const __int128 wanted = __int128(frames) * 1000 * info.scale / info.rate;
+    const int32_t ms = aviStreamSampleToTime(stream, frames);
+    FAIL_IF(ms != (wanted > 0x7FFFFFFF ? 0x7FFFFFFF : int32_t(wanted)));
     const int videoWidth = info.frame.right - info.frame.left;
     const int videoHeight = info.frame.bottom - info.frame.top;
 
