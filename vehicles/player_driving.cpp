@@ -89,7 +89,13 @@ void Car::drivePlayer(float dt) {
         }
         int32_t bandGear = 0;
         float push = 0;
-        if (gearBand(S, bandGear, push)) {
+        // A car at rest (speed below the speedometer's zero) has no band; left
+        // at its last push it could never start, so it pulls away in first.
+        if (S == 0) {
+            bandGear = 1;
+            push = 140;
+        }
+        if (S == 0 || gearBand(S, bandGear, push)) {
             driveForce = push * P * B;
             gear = bandGear;
         }

@@ -36,17 +36,21 @@ TEST_F(PlayerDriving, UpPicksGearByBand) {
     }
 }
 
-TEST_F(PlayerDriving, UpAtExactRestKeepsPushAndGear) {
+TEST_F(PlayerDriving, UpAtRestPullsAwayInFirst) {
+    // The countdown leaves the car with a push of 0.01 and no speed: Up after
+    // "GO!" must still start it.
     keyDown[VK_UP] = 1;
-    car.gear = 3;
-    car.driveForce = 12.5f;
-    setSpeed(0);
-    car.drivePlayer(1);
-    EXPECT_EQ(car.gear, 3);
-    EXPECT_FLOAT_EQ(car.driveForce, 12.5f);
-    setSpeed(0.01f);
-    car.drivePlayer(1);
-    EXPECT_EQ(car.gear, 1);
+    struct Case {
+        float speed;
+    } cases[] = {{0.0f}, {0.0005f}};
+    for (const Case& c : cases) {
+        car.gear = 3;
+        car.driveForce = 0.01f;
+        setSpeed(c.speed);
+        car.drivePlayer(1);
+        EXPECT_EQ(car.gear, 1) << c.speed;
+        EXPECT_NEAR(car.driveForce, 140 * P, 1e-4) << c.speed;
+    }
 }
 
 TEST_F(PlayerDriving, ReverseAboveNineIsBrakePlusCreep) {
