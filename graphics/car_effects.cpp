@@ -7,7 +7,7 @@
 #include "graphics/particle_emitter.h"
 #include "math/vector3.h"
 #include "physics/physics.h"
-#include "race/pending.h"
+#include "race/chase_camera.h"
 #include "race/race_state.h"
 #include "shell/frame_clock.h"
 #include "vehicles/car.h"

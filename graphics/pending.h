@@ -1,60 +1,14 @@
 #pragma once
-// Placeholders for the graphics subsystem until its own files arrive: the
-// names, records and signatures the shell uses, with bodies that do nothing.
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <cstdint>
-
-class MeshModel;
-class Ms3dModel;
-
+// Forwards to the graphics subsystem's own headers for the files that still
+// include this one.
+#include "graphics/bitmap_font.h"
 #include "graphics/car_effects.h"
+#include "graphics/garage_backdrop.h"
+#include "graphics/lamps.h"
 #include "graphics/particle_emitter.h"
+#include "graphics/post_processing.h"
+#include "graphics/race_cars.h"
 #include "graphics/render_targets.h"
-
-struct ShaderPrograms {
-    GLhandleARB light, blur, hdr;
-};
-extern ShaderPrograms shaderPrograms;
-
-// Uniform locations of the lighting program; -1 for a name it lacks.
-struct LightUniforms {
-    GLint lightPos, lightColor, lightOri, lightFocus;
-    GLint light2Pos, light2Color, light2Ori, light2Focus;
-    GLint light3Pos, light3Color, light3Ori, light3Focus;
-    GLint light4Pos, light4Color, light4Ori, light4Focus;
-    GLint light5Pos, light5Color;
-    GLint ambientColor, matAmbient, matDiffuse, matSpecular, emissive, shininess;
-    GLint cameraPos, cameraOri, decal, decal2, RefInt;
-};
-extern LightUniforms lightUniforms;
-
-struct FixedLight {
-    float ambient[4], diffuse[4], specular[4];
-    float racePosition[4], menuPosition[4], effectPosition[4];
-};
-extern FixedLight fixedLight;
-
-struct ToneMapSettings {
-    float exposure;  // 0.13
-    float gamma;     // 1.4
-};
-extern ToneMapSettings toneMapSettings;
-
-extern Ms3dModel* garageModel;
-extern Ms3dModel* garageLightModel;
-
-bool initRenderer();
-void deleteSmallFont();
-void deleteLargeFont();
-void printText(int x, int y, float unused, int set, const char* format, ...);
-void renderReflectionTexture(bool race);
-void postProcessPass(int type, int kind);
-void selectLamps();
-void drawRaceCars();
-void transformLightsToObjectSpace();
-void uploadLightVectors();
-void drawSkyBox(float x, float y, float z, float width, float height, float depth);
-void drawCheckpointMarker();
-void drawLampGlows();
-void buildLampTable(MeshModel* lightModel);
+#include "graphics/renderer.h"
+#include "graphics/shader_programs.h"
+#include "graphics/sky_box.h"

@@ -1,12 +1,21 @@
 #pragma once
-// The GL textures the renderer start-up makes; 0 until then.
-#include <cstdint>
+// The GL textures the renderer start-up makes; 0 until then. They live until
+// the process ends.
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 struct RenderTargets {
-    uint32_t scene;       // copy of the finished frame, screen size
-    uint32_t glow;        // post-processing, 512 x 512
-    uint32_t luminance;   // last blur pass, 512 x 512
-    uint32_t reflection;  // reflection image, 256 x 256
-    uint32_t cubeMap;     // six 256 x 256 faces
+    GLuint scene;          // copy of the finished frame, screen size, RGBA
+    GLuint glow;           // post-processing result, postTargetSize (512 x 512), RGBA
+    GLuint luminance;      // last blur pass of the race chain, postTargetSize, GL_LUMINANCE
+    GLuint reflection;     // reflection image of the car bodies, 256 x 256, RGBA
+    GLuint cubeMap;        // six 256 x 256 RGB faces, only for the unused capture
+    GLenum cubeFaces[6];   // +X, -X, +Y, -Y, +Z, -Z face targets
 };
 extern RenderTargets renderTargets;
+
+constexpr int kReflectionSize = 256;  // pixels, the reflection image and cube faces
+
+// Makes the cube map and the four 2D targets; the 2D targets have no content
+// until the first copy into them. screenWidth x screenHeight sizes the scene.
+void createRenderTargets(int screenWidth, int screenHeight);

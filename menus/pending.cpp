@@ -5,6 +5,7 @@
 #include "shell/settings.h"
 
 GameScreen screenId = GameScreen::Race;
+float menuClock = 0.0f;
 
 int64_t windowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam) {
     switch (message) {
@@ -31,3 +32,4 @@ int64_t windowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64
 
 void drawMenu() {}
 void scatterMenuButtons() {}
+void resetMenuButtons() {}

@@ -7,3 +7,9 @@
 int64_t windowProc(WindowHandle window, uint32_t message, uint64_t wParam, int64_t lParam);
 void drawMenu();
 void scatterMenuButtons();
+// Scatters the buttons' slide-in offsets again after a race.
+void resetMenuButtons();
+
+// Animation clock of the menus and the garage sway; grows 0.2 per 10 ms in
+// menu frames, 40 from the renderer start-up on.
+extern float menuClock;

@@ -1,6 +1,33 @@
 #pragma once
-// The chase camera's values for the rest of the frame.
+// The chase camera behind the player's car, the sound listener, and the
+// camera values the rest of the frame reads.
+#include <cstdint>
+
 #include "math/phys_types.h"
 
-// Eye of lamp selection, lighting and reflections; world units. Zero at start.
-extern PhysVec viewerPosition;
+extern int32_t cameraMode;            // placement 0 to 3; the C key toggles 0 and 1; carried over races
+extern float cameraHeadingTarget[2];  // x, z: horizontal unit direction the camera turns toward; (1, 0)
+extern float cameraHeading[2];        // x, z: eased heading, not normalised; (-10, -3), (-5.5, -1) at load
+extern float finishOrbitAngle;        // radians, grows 0.007 per 10 ms for the orbit after the finish
+extern PhysVec cameraEye;             // eye of placement 0, world units; billboards face it
+extern PhysVec viewerPosition;        // eye of placement 1, world units; lamps, lighting, reflections
+extern PhysVec viewerDirection;       // unit view direction of placement 1
+
+// Eye and look-at point of one placement, world units.
+struct CameraPlacement {
+    PhysVec eye;
+    PhysVec lookAt;
+};
+
+// Placement mode (0 to 3; another value counts as 0) for a car at carPosition
+// with the current cameraHeading.
+CameraPlacement chasePlacement(int32_t mode, const PhysVec& carPosition);
+
+// The orbit angle, the heading target from the followed car's velocity (the
+// orbit replaces it after the finish) and one frame of heading easing.
+void easeCameraHeading(PhysVec velocity);
+
+// Once per race frame on an identity modelview: gluLookAt for cameraMode, the
+// three camera values, the listener and the race's positional sources.
+// car is 0 to 3; -1 sets an overhead view of car 0 and nothing else.
+void updateChaseCamera(int32_t car);

@@ -7,12 +7,24 @@
 #include "assets/mesh_model.h"
 #include "audio/game_sounds.h"
 #include "audio/music.h"
+#include "graphics/bitmap_font.h"
 #include "graphics/gl_entry_points.h"
+#include "graphics/garage_backdrop.h"
+#include "graphics/lamps.h"
 #include "graphics/pending.h"
+#include "graphics/post_processing.h"
+#include "graphics/race_cars.h"
+#include "graphics/render_targets.h"
+#include "graphics/shader_programs.h"
+#include "graphics/sky_box.h"
 #include "math/modelview_inverse.h"
 #include "menus/game_screen.h"
 #include "menus/pending.h"
-#include "race/pending.h"
+#include "race/chase_camera.h"
+#include "race/race_finish.h"
+#include "race/race_hud.h"
+#include "race/race_step.h"
+#include "race/track_loading.h"
 #include "race/race_state.h"
 #include "shell/frame_clock.h"
 #include "shell/main_window.h"
@@ -24,14 +36,6 @@ static float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v)
 // would leave an OpenAL error pending for the next sound check to report.
 static void setSourceGain(uint32_t source, float gain) {
     if (source != 0) alSourcef(source, AL_GAIN, gain);
-}
-
-static void useProgram(GLhandleARB program) {
-    if (shaderEntryPoints.glUseProgramObjectARB) shaderEntryPoints.glUseProgramObjectARB(program);
-}
-
-static void uniform4(GLint location, float a, float b, float c, float d) {
-    if (shaderEntryPoints.glUniform4fARB) shaderEntryPoints.glUniform4fARB(location, a, b, c, d);
 }
 
 // The chosen display mode's viewport; none for an index outside 0 to 2.
@@ -82,12 +86,12 @@ static void raceFrame() {
     updateChaseCamera(0);
     glLightfv(GL_LIGHT1, GL_POSITION, fixedLight.racePosition);
     selectLamps();
-    uniform4(lightUniforms.ambientColor, 0.2f, 0.2f, 0.2f, 1);
-    uniform4(lightUniforms.matAmbient, 0.5f, 0.5f, 0.5f, 1);
-    uniform4(lightUniforms.matDiffuse, 1, 1, 1, 1);
-    uniform4(lightUniforms.matSpecular, 0, 0, 0, 1);
-    uniform4(lightUniforms.emissive, 0, 0, 0, 1);
-    if (shaderEntryPoints.glUniform1fARB) shaderEntryPoints.glUniform1fARB(lightUniforms.shininess, 0.0f);
+    uniform4f(lightUniforms.ambientColor, 0.2f, 0.2f, 0.2f, 1);
+    uniform4f(lightUniforms.matAmbient, 0.5f, 0.5f, 0.5f, 1);
+    uniform4f(lightUniforms.matDiffuse, 1, 1, 1, 1);
+    uniform4f(lightUniforms.matSpecular, 0, 0, 0, 1);
+    uniform4f(lightUniforms.emissive, 0, 0, 0, 1);
+    uniform1f(lightUniforms.shininess, 0.0f);
     drawRaceCars();
 
     // The track is lit in world space: its model matrix is the identity.

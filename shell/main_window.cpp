@@ -3,12 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "graphics/bitmap_font.h"
 #include "graphics/pending.h"
+#include "graphics/renderer.h"
 #include "menus/game_screen.h"
 #include "menus/pending.h"
 #include "platform/message_box.h"
 #include "shell/settings.h"
-#include "vehicles/pending.h"
+#include "vehicles/car.h"
 
 void* appInstance = nullptr;
 WindowHandle mainWindow = nullptr;

@@ -10,9 +10,12 @@
 #include "platform/sound_device.h"
 #include "platform/win_messages.h"
 #include "race/career.h"
-#include "race/pending.h"
+#include "race/chase_camera.h"
+#include "race/race_step.h"
+#include "race/track_loading.h"
 #include "race/race_state.h"
 #include "shell/frame_clock.h"
+#include "shell/intro_video.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 
@@ -63,6 +66,7 @@ int64_t runMessageLoop() {
 }
 
 int WinMain(void*, void*, char*, int) {
+    makeAviMemoryDC();  // made already by its static initialiser; this keeps the player linked in
     loadSettingsFile(kSettingsFilePath);
     postTargetSize[0] = 512;
     postTargetSize[1] = 512;

@@ -6,7 +6,7 @@
 #include "graphics/car_effects.h"
 #include "graphics/particle_emitter.h"
 #include "physics/physics.h"
-#include "race/pending.h"
+#include "race/chase_camera.h"
 #include "race/race_state.h"
 #include "shell/frame_clock.h"
 #include "support/gl_context.h"

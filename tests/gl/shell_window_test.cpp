@@ -21,7 +21,7 @@
 #include "shell/settings.h"
 #include "shell/win_main.h"
 #include "support/paths.h"
-#include "vehicles/pending.h"
+#include "vehicles/car.h"
 
 namespace {
 
@@ -220,7 +220,8 @@ TEST_F(ShellWindow, LoadingPicturesThenTheLoadingFrameThenTheMenus) {
         if (frames == 5) {
             unsigned char rgb[3];
             centrePixel(rgb);
-            EXPECT_EQ(rgb[0], 255) << "the loading picture covers the screen";
+            // The splash picture (dark night art) where the clear colour was black.
+            EXPECT_GT(rgb[0] + rgb[1] + rgb[2], 0) << "the loading picture covers the screen";
         }
         swapBuffers(windowDC);
     }
@@ -253,6 +254,11 @@ TEST_F(ShellWindow, PendingMusicWaitsWhileMusicIsOff) {
 
 TEST_F(ShellWindow, WholeRunEndsOnCloseAndWritesBothFiles) {
     testsupport::ScopedWorkDir dir("winmain");
+    // The renderer start-up needs its six shaders.
+    for (const char* name : {"LightVS.glsl", "LightPS.glsl", "BlurVS.glsl", "BlurPS.glsl", "HDRVS.glsl", "HDRPS.glsl"}) {
+        const std::string text = testsupport::readFile(testsupport::sourceDir() + "/base/shaders/" + name);
+        ASSERT_TRUE(testsupport::writeFile(std::string("base/shaders/") + name, text.data(), text.size()));
+    }
     const std::string menu("\0\0\0\0\x10\0\0\0\x10\0\0\0\x07\0\0\0\0\0\0\0\x05\0\0\0", 24);
     ASSERT_TRUE(testsupport::writeFile("base/menu.inf", menu.data(), menu.size()));
     closeAfterReads = 1500;  // well past the loading frame

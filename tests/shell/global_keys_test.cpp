@@ -5,7 +5,7 @@
 
 #include "menus/game_screen.h"
 #include "platform/win_messages.h"
-#include "race/pending.h"
+#include "race/chase_camera.h"
 #include "race/race_state.h"
 #include "shell/settings.h"
 #include "shell/win_main.h"

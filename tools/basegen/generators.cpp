@@ -9,7 +9,9 @@
 #include "music/music.h"
 #include "pedestrians/pedestrian_generator.h"
 #include "sound/sounds.h"
+#include "tracks/pedestrian_points.h"
 #include "tracks/track_models.h"
+#include "video/title_sequence.h"
 
 namespace basegen {
 
@@ -22,11 +24,13 @@ static const Generator kGenerators[] = {
     {"garage", generateGarage},
     {"pedestrians", generatePedestrians},
     {"tracks", generateTracks},
+    {"dudes", generatePedestrianPoints},
     {"textures", generateTextures},
     {"sky", generateSky},
     {"effects", generateEffects},
     {"sounds", generateSounds},
     {"music", generateMusic},
+    {"video", generateVideo},
     // Reads back every picture written before it: keep it last.
     {"contact", generateContactSheet},
     {nullptr, nullptr},
