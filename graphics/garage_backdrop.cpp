@@ -10,7 +10,7 @@
 #include "graphics/post_processing.h"
 #include "graphics/render_targets.h"
 #include "graphics/shader_programs.h"
-#include "menus/pending.h"
+#include "menus/menu_drawing.h"
 #include "race/chase_camera.h"
 #include "race/career.h"
 #include "shell/settings.h"

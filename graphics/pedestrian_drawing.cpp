@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "assets/mesh_model.h"
-#include "graphics/pending.h"
+#include "graphics/lamps.h"
 #include "math/modelview_inverse.h"
 #include "math/vector3.h"
 #include "physics/physics.h"

@@ -12,7 +12,7 @@
 #include "graphics/shader_programs.h"
 #include "graphics/sky_box.h"
 #include "math/modelview_inverse.h"
-#include "menus/pending.h"
+#include "menus/menu_drawing.h"
 #include "physics/physics.h"
 #include "race/chase_camera.h"
 #include "race/track_loading.h"

@@ -17,3 +17,7 @@ enum class GameScreen : int32_t {
 
 // The current screen; MainMenu from the renderer start-up on.
 extern GameScreen screenId;
+
+// One of the nine menu screens (the pause screen included); false for the
+// race and for any value outside the enumeration.
+bool isMenuScreen(GameScreen screen);

@@ -268,7 +268,20 @@ int cursorDisplayCount() { return cursorCount; }
 bool getCursorPos(int* x, int* y) {
     if (cursorGetHandler && cursorSetHandler) return cursorGetHandler(x, y);
     int cx = 0, cy = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&cx, &cy);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        // Over our window the event-driven state is current; the global state
+        // can trail pointer moves that arrive without raw input events.
+        SDL_Window* focus = SDL_GetMouseFocus();
+        if (focus) {
+            int wx = 0, wy = 0;
+            SDL_GetMouseState(&cx, &cy);
+            SDL_GetWindowPosition(focus, &wx, &wy);
+            cx += wx;
+            cy += wy;
+        } else {
+            SDL_GetGlobalMouseState(&cx, &cy);
+        }
+    }
     if (x) *x = cx;
     if (y) *y = cy;
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;

@@ -6,7 +6,7 @@
 #include "audio/game_sounds.h"
 #include "graphics/bitmap_font.h"
 #include "menus/game_screen.h"
-#include "menus/pending.h"
+#include "menus/menu_buttons.h"
 #include "race/career.h"
 #include "race/race_state.h"
 #include "race/track_loading.h"

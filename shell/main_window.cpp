@@ -4,10 +4,9 @@
 #include <GL/glu.h>
 
 #include "graphics/bitmap_font.h"
-#include "graphics/pending.h"
 #include "graphics/renderer.h"
 #include "menus/game_screen.h"
-#include "menus/pending.h"
+#include "menus/window_proc.h"
 #include "platform/message_box.h"
 #include "shell/settings.h"
 #include "vehicles/car.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/game_sounds.h"
-#include "graphics/pending.h"
+#include "graphics/particle_emitter.h"
 #include "math/heading.h"
 #include "math/vec_functions.h"
 #include "race/race_state.h"

@@ -1,6 +1,6 @@
 #include "vehicles/driving_common.h"
 
-#include "graphics/pending.h"
+#include "graphics/particle_emitter.h"
 #include "math/vec_functions.h"
 #include "race/route_points.h"
 #include "vehicles/car.h"

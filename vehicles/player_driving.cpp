@@ -5,7 +5,7 @@
 
 #include "audio/game_sounds.h"
 #include "platform/win_messages.h"
-#include "graphics/pending.h"
+#include "graphics/particle_emitter.h"
 #include "math/heading.h"
 #include "math/vec_functions.h"
 #include "race/race_state.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "menus/pending.h"
+#include "menus/menu_drawing.h"
 #include "platform/message_box.h"
 #include "race/career.h"
 #include "race/race_state.h"

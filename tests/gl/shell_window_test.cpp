@@ -96,6 +96,7 @@ protected:
         frameClock = FrameClock{};
         menuMusicPending = 0;
         playerSpeed = 0;
+        postTargetSize[0] = postTargetSize[1] = 512;  // as WinMain sets them before the window
     }
     void TearDown() override {
         destroyMainWindow();
@@ -213,10 +214,12 @@ TEST_F(ShellWindow, LoadingPicturesThenTheLoadingFrameThenTheMenus) {
     EXPECT_EQ(screenId, GameScreen::MainMenu);
     int frames = 0;
     float before = 0;
+    unsigned char lastPicture[3] = {0, 0, 0};
     while (loadingPending && frames < 5000) {
         before = loadingTime;
         runFrame();
         ++frames;
+        if (loadingPending) centrePixel(lastPicture);
         if (frames == 5) {
             unsigned char rgb[3];
             centrePixel(rgb);
@@ -239,7 +242,9 @@ TEST_F(ShellWindow, LoadingPicturesThenTheLoadingFrameThenTheMenus) {
     EXPECT_EQ(menuMusicPending, 0);
     unsigned char rgb[3];
     centrePixel(rgb);
-    EXPECT_EQ(rgb[0], 0) << "a menu frame clears the loading picture away";
+    // The menus over the garage now fill the screen where the loading picture was.
+    EXPECT_TRUE(rgb[0] != lastPicture[0] || rgb[1] != lastPicture[1] || rgb[2] != lastPicture[2])
+        << "a menu frame clears the loading picture away";
 }
 
 TEST_F(ShellWindow, PendingMusicWaitsWhileMusicIsOff) {

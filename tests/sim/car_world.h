@@ -11,7 +11,7 @@
 #include "race/route_points.h"
 #include "shell/frame_clock.h"
 #include "shell/settings.h"
-#include "graphics/pending.h"
+#include "graphics/particle_emitter.h"
 #include "math/vec_functions.h"
 #include "vehicles/car.h"
 
