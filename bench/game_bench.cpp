@@ -64,6 +64,25 @@ std::vector<std::string> filesUnder(const std::vector<std::string>& dirs) {
     return out;
 }
 
+// A hidden window with the game's pixel format and its GL context, made once:
+// the track's and the menus' textures are GL textures.
+bool glContext() {
+    static int state = 0;  // 0 not tried, 1 made, -1 failed
+    if (state != 0) return state > 0;
+    state = -1;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) return false;
+    SDL_GL_MakeCurrent(window, context);
+    state = 1;
+    return true;
+}
+
 const std::vector<std::string> kTrackFiles = {"base/maps/1/map.ms3d", "base/maps/1/mapvisual.ms3d",
                                               "base/maps/1/light.ms3d", "base/maps/1/points/level.ai"};
 
@@ -71,7 +90,7 @@ bool trackPresent() { return fs::exists("base/maps/1/map.ms3d") && fs::exists("b
 
 // A race under way on track 1: the countdown over, the cars rolling.
 bool startRace() {
-    if (!trackPresent()) return false;
+    if (!trackPresent() || !glContext()) return false;
     settings.soundEnabled = 0;
     settings.musicEnabled = 0;
     loadTrack(1);
@@ -84,7 +103,7 @@ bool startRace() {
 
 void BM_RaceStepFloor_PhysicsAdvance(benchmark::State& state) {
     if (!startRace()) {
-        state.SkipWithError("no generated track 1 (run from the build folder)");
+        state.SkipWithError("no generated track 1 or no display (run from the build folder)");
         return;
     }
     const auto start = Clock::now();
@@ -96,7 +115,7 @@ void BM_RaceStepFloor_PhysicsAdvance(benchmark::State& state) {
 
 void BM_RaceStep_FourCars(benchmark::State& state) {
     if (!startRace()) {
-        state.SkipWithError("no generated track 1 (run from the build folder)");
+        state.SkipWithError("no generated track 1 or no display (run from the build folder)");
         return;
     }
     const auto start = Clock::now();
@@ -119,8 +138,8 @@ void BM_TrackLoadFloor_ReadFiles(benchmark::State& state) {
 }
 
 void BM_TrackLoad(benchmark::State& state) {
-    if (!trackPresent()) {
-        state.SkipWithError("no generated track 1 (run from the build folder)");
+    if (!trackPresent() || !glContext()) {
+        state.SkipWithError("no generated track 1 or no display (run from the build folder)");
         return;
     }
     settings.soundEnabled = 0;
@@ -176,30 +195,16 @@ void BM_LoadingFrameFloor_ReadFiles(benchmark::State& state) {
 }
 
 // The one frame after the loading pictures that loads the textures, the car
-// and wheel models, the car table and the garage, in a hidden window with the
-// game's pixel format.
+// and wheel models, the car table and the garage.
 void BM_LoadingFrame(benchmark::State& state) {
     if (!fs::exists("base/garage/garage.ms3d")) {
         state.SkipWithError("no generated base/ (run from the build folder)");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!glContext()) {
         state.SkipWithError("no display");
         return;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
-    SDL_Window* window = SDL_CreateWindow("loading", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        state.SkipWithError("no GL context");
-        return;
-    }
-    SDL_GL_MakeCurrent(window, context);
     settings.soundEnabled = 0;
     settings.musicEnabled = 0;
     settings.resolutionIndex = 1;
@@ -213,9 +218,6 @@ void BM_LoadingFrame(benchmark::State& state) {
         total += seconds(start);
     }
     reportRatio(state, total / state.iterations(), kLoadingRead);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::string scratchDir(const char* tag) {
