@@ -35,6 +35,21 @@ bool writeWords(const std::string& path, const std::vector<int32_t>& words) {
     return testsupport::writeFile(path, words.data(), words.size() * 4);
 }
 
+// The scene between the HUD's top bar and the car, coarsely sampled.
+std::vector<uint8_t> sceneBand(const Shot& shot) {
+    std::vector<uint8_t> out;
+    for (int y = 80; y < 300; y += 8)
+        for (int x = 0; x < shot.width; x += 8) out.insert(out.end(), shot.at(x, y), shot.at(x, y) + 3);
+    return out;
+}
+
+double bandDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 255.0;
+    double total = 0;
+    for (size_t i = 0; i < a.size(); ++i) total += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+    return total / a.size();
+}
+
 // career.inf word offsets (32-bit words).
 constexpr int kTuningWord = 18;      // car k, package p at 18 + 3k + p
 constexpr int kPlacingWord = 72;     // entry i: flag at 72 + 2i, place at 73 + 2i
@@ -107,6 +122,25 @@ protected:
         double lastMarker = now(), lastMarkerTime = now(), lastError = 0, firstMarker = 0;
         bool upHeld = true;
         int lastSide = 0, bestText = 0, garageInRow = 0;
+        double nextStillCheck = 0;
+        int stillChecks = 0;
+        std::vector<uint8_t> lastBand;
+        // Reverses with the wheels turned away from the marker's side, so the
+        // nose swings toward it, then drives on.
+        auto backOff = [&]() {
+            if (upHeld) keyUp("Up");
+            upHeld = false;
+            // From a standstill the first press of Down only brakes; the
+            // second one reverses.
+            tapKey("Down");
+            keyDown("Down");
+            steer(lastSide > 0 ? "Left" : "Right");
+            sleepSeconds(1.2);
+            steer(nullptr);
+            keyUp("Down");
+            keyDown("Up");
+            upHeld = true;
+        };
         while (now() < end) {
             const Shot shot = grabScreen();
             const Screen screen = classify(shot);
@@ -115,6 +149,21 @@ protected:
             int mx = 400;
             const int marker = markerPixels(shot, &mx);
             const double t = now();
+            // A scene that stands still for two seconds while the throttle is
+            // on: the car is held by a wall.
+            if (t >= nextStillCheck) {
+                const std::vector<uint8_t> band = sceneBand(shot);
+                const bool still = !lastBand.empty() && bandDifference(band, lastBand) < 2.0;
+                stillChecks = still ? stillChecks + 1 : 0;
+                lastBand = band;
+                nextStillCheck = t + 1.0;
+                if (stillChecks >= 2 && firstMarker > 0) {
+                    backOff();
+                    stillChecks = 0;
+                    lastBand.clear();
+                    continue;
+                }
+            }
             if (marker > 15) {
                 markerSeen_ = true;
                 // The chase camera trails the car's heading, so the marker's
@@ -150,20 +199,8 @@ protected:
                     raceShotKept = true;
                 }
             } else if (t - lastMarker > 2.5) {
-                // The marker stayed out of sight, most likely against a wall:
-                // back off turning away from it, then look again.
-                if (upHeld) keyUp("Up");
-                upHeld = false;
-                // From a standstill the first press of Down only brakes; the
-                // second one reverses.
-                tapKey("Down");
-                keyDown("Down");
-                steer(lastSide > 0 ? "Left" : "Right");
-                sleepSeconds(1.2);
-                steer(nullptr);
-                keyUp("Down");
-                keyDown("Up");
-                upHeld = true;
+                // The marker stayed out of sight, most likely against a wall.
+                backOff();
                 lastMarker = now() - 1.0;
             } else {
                 steer(nullptr);
