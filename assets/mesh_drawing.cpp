@@ -13,13 +13,29 @@
 TriangleCentroid triangleCentroids[kFlatTriangleCapacity];
 int32_t triangleCentroidCount;
 
+// Interleaved GL_T2F_N3F_V3F corners of every mesh, in mesh order, and where
+// each mesh's corners start. The arrays it was built from are remembered so a
+// model reloaded into new arrays is never drawn from a stale copy.
+struct MeshDrawCache {
+    std::vector<float> corners;
+    std::vector<int> meshFirst;  // meshCount + 1 entries
+    const ModelMesh* meshes;
+    const ModelTriangle* triangles;
+    const ModelVertex* vertices;
+    int32_t meshCount, triangleCount, vertexCount;
+};
+
+void releaseMeshDrawCache(MeshDrawCache* cache) { delete cache; }
+
 namespace {
 
-// Interleaved GL_T2F_N3F_V3F corners of one drawMeshes call; kept between calls
-// so a track does not allocate every frame.
-std::vector<float> cornerArray;
 constexpr int kFloatsPerCorner = 8;
+constexpr int kCornerX = 5;  // offsets of the position in a corner
+constexpr int kCornerZ = 7;
 constexpr float kFarCullSquared = 160000.0f;  // 400 units
+
+// Corner indices of the triangles a far-culled draw keeps; kept between calls.
+std::vector<GLuint> keptCorners;
 
 bool validTriangle(const MeshModel& m, int32_t index) {
     if (index < 0 || index >= m.triangleCount) return false;
@@ -73,44 +89,75 @@ int flatCount(const MeshModel& m) {
 
 }  // namespace
 
-void MeshModel::drawMeshes(bool cullFar) {
-    glDisable(GL_CULL_FACE);
-    const bool textured = glIsEnabled(GL_TEXTURE_2D);
+namespace {
 
-    // One vertex array holds every mesh; each mesh is one GL_TRIANGLES range.
-    std::vector<int> meshFirst(meshCount + 1, 0);
+bool cacheMatches(const MeshDrawCache* c, const MeshModel& m) {
+    return c && c->meshes == m.meshes && c->triangles == m.triangles && c->vertices == m.vertices &&
+           c->meshCount == m.meshCount && c->triangleCount == m.triangleCount && c->vertexCount == m.vertexCount;
+}
+
+// Every valid triangle of every mesh, three corners each, as drawMeshes sends them.
+void fillDrawCache(MeshDrawCache& c, const MeshModel& m) {
+    c.meshes = m.meshes;
+    c.triangles = m.triangles;
+    c.vertices = m.vertices;
+    c.meshCount = m.meshCount;
+    c.triangleCount = m.triangleCount;
+    c.vertexCount = m.vertexCount;
+    c.meshFirst.assign(static_cast<size_t>(m.meshCount) + 1, 0);
     size_t corners = 0;
-    for (int32_t i = 0; i < meshCount; ++i) corners += 3 * static_cast<size_t>(meshes[i].triangleCount);
-    cornerArray.resize(corners * kFloatsPerCorner);
-    float* out = cornerArray.data();
+    for (int32_t i = 0; i < m.meshCount; ++i) corners += 3 * static_cast<size_t>(m.meshes[i].triangleCount);
+    c.corners.clear();
+    c.corners.reserve(corners * kFloatsPerCorner);
     int written = 0;
-    for (int32_t i = 0; i < meshCount; ++i) {
-        meshFirst[i] = written;
-        const ModelMesh& mesh = meshes[i];
+    for (int32_t i = 0; i < m.meshCount; ++i) {
+        c.meshFirst[i] = written;
+        const ModelMesh& mesh = m.meshes[i];
         for (int32_t k = 0; k < mesh.triangleCount; ++k) {
-            if (!validTriangle(*this, mesh.triangleIndices[k])) continue;
-            const ModelTriangle& t = triangles[mesh.triangleIndices[k]];
-            if (cullFar) {
-                const ModelVertex& v = vertices[t.vertexIndices[0]];
-                const float dx = v.x - viewerPosition.x;
-                const float dz = v.z - viewerPosition.z;
-                if (dx * dx + dz * dz > kFarCullSquared) continue;
-            }
-            for (int c = 0; c < 3; ++c) {
-                const ModelVertex& v = vertices[t.vertexIndices[c]];
-                *out++ = t.s[c];
-                *out++ = t.t[c];
-                *out++ = t.vertexNormals[c][0];
-                *out++ = t.vertexNormals[c][1];
-                *out++ = t.vertexNormals[c][2];
-                *out++ = v.x;
-                *out++ = v.y;
-                *out++ = v.z;
+            if (!validTriangle(m, mesh.triangleIndices[k])) continue;
+            const ModelTriangle& t = m.triangles[mesh.triangleIndices[k]];
+            for (int n = 0; n < 3; ++n) {
+                const ModelVertex& v = m.vertices[t.vertexIndices[n]];
+                const float corner[kFloatsPerCorner] = {t.s[n], t.t[n], t.vertexNormals[n][0], t.vertexNormals[n][1],
+                                                        t.vertexNormals[n][2], v.x, v.y, v.z};
+                c.corners.insert(c.corners.end(), corner, corner + kFloatsPerCorner);
             }
             written += 3;
         }
     }
-    meshFirst[meshCount] = written;
+    c.meshFirst[m.meshCount] = written;
+}
+
+}  // namespace
+
+void MeshModel::drawMeshes(bool cullFar) {
+    glDisable(GL_CULL_FACE);
+    const bool textured = glIsEnabled(GL_TEXTURE_2D);
+
+    if (!cacheMatches(drawCache, *this)) {
+        if (!drawCache) drawCache = new MeshDrawCache;
+        fillDrawCache(*drawCache, *this);
+    }
+    const MeshDrawCache& cache = *drawCache;
+    const float* corners = cache.corners.data();
+
+    // The far cull keeps a triangle by the horizontal distance of its first corner.
+    std::vector<int> keptFirst;
+    if (cullFar) {
+        keptCorners.clear();
+        keptFirst.assign(static_cast<size_t>(meshCount) + 1, 0);
+        for (int32_t i = 0; i < meshCount; ++i) {
+            keptFirst[i] = static_cast<int>(keptCorners.size());
+            for (int c = cache.meshFirst[i]; c < cache.meshFirst[i + 1]; c += 3) {
+                const float* first = corners + static_cast<size_t>(c) * kFloatsPerCorner;
+                const float dx = first[kCornerX] - viewerPosition.x;
+                const float dz = first[kCornerZ] - viewerPosition.z;
+                if (dx * dx + dz * dz > kFarCullSquared) continue;
+                for (int n = 0; n < 3; ++n) keptCorners.push_back(static_cast<GLuint>(c + n));
+            }
+        }
+        keptFirst[meshCount] = static_cast<int>(keptCorners.size());
+    }
 
     GLint clientUnit = GL_TEXTURE0_ARB;
     if (multitexture.glClientActiveTextureARB) {
@@ -118,7 +165,8 @@ void MeshModel::drawMeshes(bool cullFar) {
         multitexture.glClientActiveTextureARB(GL_TEXTURE0_ARB);
     }
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    if (written > 0) glInterleavedArrays(GL_T2F_N3F_V3F, 0, cornerArray.data());
+    const int total = cache.meshFirst[meshCount];
+    if (total > 0) glInterleavedArrays(GL_T2F_N3F_V3F, 0, corners);
     for (int32_t i = 0; i < meshCount; ++i) {
         const uint32_t texture = materialTexture(*this, meshes[i].materialIndex);
         if (texture != 0) {
@@ -127,8 +175,16 @@ void MeshModel::drawMeshes(bool cullFar) {
         } else {
             glDisable(GL_TEXTURE_2D);
         }
-        const int count = meshFirst[i + 1] - meshFirst[i];
-        if (count > 0) glDrawArrays(GL_TRIANGLES, meshFirst[i], count);
+        if (cullFar) {
+            const int count = keptFirst[i + 1] - keptFirst[i];
+            if (count > 0)
+                glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(cache.meshFirst[i]),
+                                    static_cast<GLuint>(cache.meshFirst[i + 1] - 1), count, GL_UNSIGNED_INT,
+                                    keptCorners.data() + keptFirst[i]);
+        } else {
+            const int count = cache.meshFirst[i + 1] - cache.meshFirst[i];
+            if (count > 0) glDrawArrays(GL_TRIANGLES, cache.meshFirst[i], count);
+        }
     }
     glPopClientAttrib();
     if (multitexture.glClientActiveTextureARB) multitexture.glClientActiveTextureARB(static_cast<GLenum>(clientUnit));

@@ -12,11 +12,14 @@
 
 MeshModel::MeshModel()
     : meshCount(0), meshes(nullptr), materialCount(0), materials(nullptr),
-      triangleCount(0), triangles(nullptr), vertexCount(0), vertices(nullptr) {}
+      triangleCount(0), triangles(nullptr), vertexCount(0), vertices(nullptr),
+      drawCache(nullptr) {}
 
 MeshModel::~MeshModel() { releaseData(); }
 
 void MeshModel::releaseData() {
+    releaseMeshDrawCache(drawCache);
+    drawCache = nullptr;
     if (meshes) {
         for (int32_t i = 0; i < meshCount; ++i) delete[] meshes[i].triangleIndices;
     }

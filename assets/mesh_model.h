@@ -50,6 +50,10 @@ struct FlatTriangle {
     float sortKey;          // distance from the last sortFlatTriangles viewpoint
 };
 
+// Drawing-side copy of a model's geometry, built on its first draw (mesh_drawing.cpp).
+struct MeshDrawCache;
+void releaseMeshDrawCache(MeshDrawCache* cache);
+
 class MeshModel {
 public:
     MeshModel();
@@ -81,6 +85,10 @@ public:
     ModelTriangle* triangles;
     int32_t vertexCount;
     ModelVertex* vertices;
+    // The interleaved corners drawMeshes hands to GL; built from the arrays
+    // above on the first draw and dropped with them. Models are not edited
+    // after loading, so the copy stays valid until releaseData.
+    MeshDrawCache* drawCache;
 };
 
 class Ms3dModel : public MeshModel {

@@ -29,7 +29,7 @@ void applySway(const void*) {
 }
 
 struct GarageWheel {
-    const CarSpec* spec;
+    const CarSpec* carSpec;
     int wheel;  // 0 rear right, 1 rear left, 2 front right, 3 front left
 };
 
@@ -37,9 +37,9 @@ void applyGarageWheel(const void* context) {
     const GarageWheel& w = *static_cast<const GarageWheel*>(context);
     const bool front = w.wheel >= 2;
     const bool left = w.wheel == 1 || w.wheel == 3;
-    const float x = front ? 3 + w.spec->frontWheelX : -3 - w.spec->rearWheelX;
-    const float side = front ? 1 + w.spec->frontWheelZ : 1 + w.spec->rearWheelZ;
-    glTranslatef(x, w.spec->wheelHeight - kGarageWheelDrop, left ? -side : side);
+    const float x = front ? 3 + w.carSpec->frontWheelX : -3 - w.carSpec->rearWheelX;
+    const float side = front ? 1 + w.carSpec->frontWheelZ : 1 + w.carSpec->rearWheelZ;
+    glTranslatef(x, w.carSpec->wheelHeight - kGarageWheelDrop, left ? -side : side);
     if (left) glRotatef(-180, 1, 0, 0);
 }
 

@@ -27,7 +27,7 @@ Mat4 bodyMatrix(const Car& car) {
 
 struct WheelDraw {
     const Mat4* body;
-    const CarSpec* spec;
+    const CarSpec* carSpec;
     const Car* car;
     int wheel;
 };
@@ -35,7 +35,7 @@ struct WheelDraw {
 void applyWheel(const void* context) {
     const WheelDraw& d = *static_cast<const WheelDraw*>(context);
     glMultMatrixf(d.body->m);
-    applyRaceWheelTransform(*d.spec, d.wheel, d.car->wheelGroundDistance[d.wheel], d.car->wheelSpin[d.wheel],
+    applyRaceWheelTransform(*d.carSpec, d.wheel, d.car->wheelGroundDistance[d.wheel], d.car->wheelSpin[d.wheel],
                             d.car->steering);
 }
 
@@ -46,13 +46,13 @@ void applyBody(const void* context) {
 
 }  // namespace
 
-void applyRaceWheelTransform(const CarSpec& spec, int wheel, float groundDistance, float spinDegrees,
+void applyRaceWheelTransform(const CarSpec& carSpec, int wheel, float groundDistance, float spinDegrees,
                              float steeringRadians) {
     const bool front = wheel == 0 || wheel == 1;
     const bool left = wheel == 1 || wheel == 3;
-    const float x = front ? 3 + spec.frontWheelX : -3 - spec.rearWheelX;
-    const float side = front ? 1 + spec.frontWheelZ : 1 + spec.rearWheelZ;
-    glTranslatef(x, spec.wheelHeight + 0.45f - groundDistance, left ? -side : side);
+    const float x = front ? 3 + carSpec.frontWheelX : -3 - carSpec.rearWheelX;
+    const float side = front ? 1 + carSpec.frontWheelZ : 1 + carSpec.rearWheelZ;
+    glTranslatef(x, carSpec.wheelHeight + 0.45f - groundDistance, left ? -side : side);
     if (front) glRotatef(steeringRadians * kSteeringToDegrees, 0, 1, 0);
     glRotatef(spinDegrees, 0, 0, 1);
     // The left wheels are the same model turned to face outward.
@@ -65,13 +65,13 @@ void drawRaceCars() {
         const Car& car = cars[c];
         if (!car.body) continue;
         const bool validModel = car.modelIndex >= 0 && car.modelIndex < kCarModelCount;
-        const CarSpec& spec = carSpecs[validModel ? car.modelIndex : 0];
+        const CarSpec& carSpec = carSpecs[validModel ? car.modelIndex : 0];
         MeshModel* wheelModel = validModel ? wheelModels[car.modelIndex] : nullptr;
         MeshModel* bodyModel = validModel ? carModels[car.modelIndex] : nullptr;
 
         Mat4 body = bodyMatrix(car);
         for (int k = 0; k < 4; ++k) {
-            const WheelDraw draw = {&body, &spec, &car, kWheelOrder[k]};
+            const WheelDraw draw = {&body, &carSpec, &car, kWheelOrder[k]};
             lightStepFor(applyWheel, &draw);
             if (k == 0) glColor3f(1, 1, 1);
             glPushMatrix();

@@ -9,5 +9,5 @@ void drawRaceCars();
 // Model transform of wheel 0..3 (0 front right, 1 front left, 2 rear right,
 // 3 rear left) in body coordinates, multiplied onto the current GL matrix.
 struct CarSpec;
-void applyRaceWheelTransform(const CarSpec& spec, int wheel, float groundDistance, float spinDegrees,
+void applyRaceWheelTransform(const CarSpec& carSpec, int wheel, float groundDistance, float spinDegrees,
                              float steeringRadians);

@@ -37,10 +37,10 @@ void clickAndReset() {
 void go(GameScreen screen) { screenId = screen; }
 
 void useBareRatings(int32_t car) {
-    const CarSpec& spec = carSpecs[car];
-    playerStats.power = spec.power;
-    playerStats.speed = spec.speed;
-    playerStats.suspension = spec.suspension;
+    const CarSpec& carSpec = carSpecs[car];
+    playerStats.power = carSpec.power;
+    playerStats.speed = carSpec.speed;
+    playerStats.suspension = carSpec.suspension;
 }
 
 // A quick race on fastRaceTrack with a random car of the first six.

@@ -24,10 +24,10 @@ static float tuned(float rating, int32_t packages) {
 void updatePlayerStats() {
     if (!carInRange(selectedCar)) return;
     const int32_t n = tuningPackagesBought(selectedCar);
-    const CarSpec& spec = carSpecs[selectedCar];
-    playerStats.power = tuned(spec.power, n);
-    playerStats.speed = tuned(spec.speed, n);
-    playerStats.suspension = tuned(spec.suspension, n);
+    const CarSpec& carSpec = carSpecs[selectedCar];
+    playerStats.power = tuned(carSpec.power, n);
+    playerStats.speed = tuned(carSpec.speed, n);
+    playerStats.suspension = tuned(carSpec.suspension, n);
 }
 
 int32_t careerTrack() { return selectedCompetition * 3 + selectedRace; }

@@ -245,7 +245,10 @@ BmpImage* decodeBmpImage(const uint8_t* data, size_t size) {
     if (!ok) return nullptr;
 
     BmpImage* image = static_cast<BmpImage*>(std::malloc(sizeof(BmpImage)));
-    uint8_t* pixels = static_cast<uint8_t*>(std::malloc(d.out.size()));
+    // GLU's mipmap builder reads a little past the end of tightly packed RGB
+    // rows; zeroed slack keeps that read inside the block.
+    const size_t kGluSlack = 16;
+    uint8_t* pixels = static_cast<uint8_t*>(std::calloc(d.out.size() + kGluSlack, 1));
     if (!image || !pixels) {
         std::free(image);
         std::free(pixels);

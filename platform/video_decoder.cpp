@@ -174,7 +174,8 @@ struct AviFrameGetter {
     int32_t current;       // frame number in bitmap, -1 when it holds none
     int32_t lastNumber;    // of the last frame decoded, for frames without a time
     std::vector<uint8_t> bitmap;  // header then pixels
-    std::vector<uint8_t> topDown; // scaler output, rows from the top
+    std::vector<uint8_t> topDown; // scaler output, rows from the top, topDownStride apart
+    int topDownStride;
 };
 
 static int libraryUsers = 0;
@@ -246,7 +247,10 @@ int32_t aviStreamLength(AviStreamHandle stream) { return stream ? stream->length
 
 int32_t aviStreamSampleToTime(AviStreamHandle stream, int32_t sample) {
     if (!stream) return -1;
-    const int64_t ms = int64_t(sample) * 1000 * stream->frameRate.den / stream->frameRate.num;
+    if (stream->frameRate.num <= 0) return 0;
+    // av_rescale keeps sample * 1000 * den from overflowing for a huge scale.
+    const int64_t ms = av_rescale_rnd(sample, int64_t(1000) * stream->frameRate.den, stream->frameRate.num,
+                                      AV_ROUND_ZERO);
     return ms > 0x7FFFFFFF ? 0x7FFFFFFF : (ms < -0x7FFFFFFF ? -0x7FFFFFFF : static_cast<int32_t>(ms));
 }
 
@@ -286,7 +290,10 @@ AviFrameGetterHandle aviStreamGetFrameOpen(AviStreamHandle stream, const BitmapI
     g->lastNumber = -1;
     const size_t pixels = dibRowBytes(stream->width) * static_cast<size_t>(stream->height);
     g->bitmap.assign(sizeof(BitmapInfoHeader) + pixels, 0);
-    g->topDown.assign(static_cast<size_t>(stream->width) * 3 * stream->height, 0);
+    // The scaler stores in wide aligned chunks that can run past a tightly packed
+    // row and past the last row: give it aligned rows and a spare one.
+    g->topDownStride = (stream->width * 3 + 63) & ~63;
+    g->topDown.assign(static_cast<size_t>(g->topDownStride) * (stream->height + 1) + 64, 0);
     BitmapInfoHeader header = {};
     header.size = sizeof header;
     header.width = stream->width;
@@ -351,12 +358,12 @@ bool takeFrame(AviFrameGetter* g, const AVFrame* f, int32_t number) {
                                      AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!g->scaler) return false;
     uint8_t* dst[4] = {g->topDown.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {w * 3, 0, 0, 0};
+    int dstStride[4] = {g->topDownStride, 0, 0, 0};
     if (sws_scale(g->scaler, f->data, f->linesize, 0, f->height, dst, dstStride) != h) return false;
     uint8_t* pixels = g->bitmap.data() + sizeof(BitmapInfoHeader);
     const size_t row = dibRowBytes(w);
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels + row * static_cast<size_t>(h - 1 - y), g->topDown.data() + size_t(y) * w * 3,
+        std::memcpy(pixels + row * static_cast<size_t>(h - 1 - y), g->topDown.data() + size_t(y) * g->topDownStride,
                     size_t(w) * 3);
     g->current = number;
     return true;

@@ -276,3 +276,38 @@ TEST_F(AssetDrawing, ModelTextureShowsUprightThroughTheTFlip) {
         EXPECT_LT(bottom.b, 50) << path;
     }
 }
+
+TEST(AssetDrawingCache, ReloadedModelDrawsItsNewGeometry) {
+    testsupport::GlContext gl{kSize, kSize};
+    ASSERT_TRUE(gl.ok()) << SDL_GetError();
+    glViewport(0, 0, kSize, kSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glClearColor(0, 0, 0, 1);
+    glColor4f(1, 1, 1, 1);
+    // Left half first, then the right half parsed into the same model: the
+    // second draw must not show the first geometry kept from the first draw.
+    Ms3dModel model;
+    const struct {
+        float x0, x1;
+    } halves[] = {{-1, 0}, {0, 1}, {-1, 0}};
+    for (const auto& h : halves) {
+        const std::vector<uint8_t> bytes = encode(strips({{h.x0, h.x1}}, {0xFF}, 0));
+        ASSERT_TRUE(parseMs3dModel(model, bytes.data(), bytes.size()));
+        for (int draw = 0; draw < 2; ++draw) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            model.drawMeshes(false);
+            EXPECT_EQ(readPixel(kSize / 4, kSize / 2).r, h.x0 < 0 ? 255 : 0) << h.x0 << " draw " << draw;
+            EXPECT_EQ(readPixel(3 * kSize / 4, kSize / 2).r, h.x0 < 0 ? 0 : 255) << h.x0 << " draw " << draw;
+        }
+    }
+    model.releaseData();
+    glClear(GL_COLOR_BUFFER_BIT);
+    model.drawMeshes(false);
+    EXPECT_EQ(readPixel(kSize / 4, kSize / 2).r, 0) << "a released model draws nothing";
+}
