@@ -247,10 +247,12 @@ int32_t aviStreamLength(AviStreamHandle stream) { return stream ? stream->length
 
 int32_t aviStreamSampleToTime(AviStreamHandle stream, int32_t sample) {
     if (!stream) return -1;
-    if (stream->frameRate.num <= 0) return 0;
-    // av_rescale keeps sample * 1000 * den from overflowing for a huge scale.
-    const int64_t ms = av_rescale_rnd(sample, int64_t(1000) * stream->frameRate.den, stream->frameRate.num,
-                                      AV_ROUND_ZERO);
+    // The same scale and rate that aviStreamInfo reports, in 128 bits: a huge
+    // scale times the sample would overflow 64.
+    const uint32_t scale = static_cast<uint32_t>(stream->frameRate.den);
+    const uint32_t rate = static_cast<uint32_t>(stream->frameRate.num);
+    if (rate == 0) return 0;
+    const __int128 ms = static_cast<__int128>(sample) * 1000 * scale / rate;
     return ms > 0x7FFFFFFF ? 0x7FFFFFFF : (ms < -0x7FFFFFFF ? -0x7FFFFFFF : static_cast<int32_t>(ms));
 }
 
