@@ -19,6 +19,7 @@
 #include "audio/ogg_memory_player.h"
 #include "audio/sound_source.h"
 #include "platform/message_box.h"
+#include "fuzz/fuzz_files.h"
 #include "support/paths.h"
 #include "writers/ogg.h"
 
@@ -43,6 +44,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfil
 
 namespace {
 
+using fuzzfiles::emptyDirectory;
+using fuzzfiles::scratchDir;
+using fuzzfiles::writeBytes;
+
 std::string workDir;  // scratch folder for the file under test
 std::string oggPath;
 
@@ -54,31 +59,6 @@ void closeDevice() {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(openContext);
     alcCloseDevice(openDevice);
-}
-
-// In memory where there is such a folder: one file is written per input.
-std::string scratchDir(const char* tag) {
-    std::string pattern = std::string("/dev/shm/korvessa-") + tag + "-XXXXXX";
-    std::string dir = mkdtemp(&pattern[0]) ? pattern : testsupport::makeTempDir(tag);
-    if (dir.empty()) std::abort();
-    return dir;
-}
-
-bool writeBytes(const std::string& path, const void* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
-bool emptyDirectory(const char* path) {
-    DIR* d = opendir(path);
-    if (!d) return false;
-    bool empty = true;
-    while (dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
-    closedir(d);
-    return empty;
 }
 
 // The first folder named, when it is empty, gets the seeds: short encoded

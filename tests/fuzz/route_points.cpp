@@ -13,42 +13,21 @@
 #include <vector>
 
 #include "race/route_points.h"
+#include "fuzz/fuzz_files.h"
 #include "support/paths.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 namespace {
 
+using fuzzfiles::emptyDirectory;
+using fuzzfiles::scratchDir;
+using fuzzfiles::writeBytes;
+
 std::string startDir;  // where the run began: crash files and relative paths
 std::string workDir;   // scratch folder the loaders' "base/..." paths resolve in
 
 void removeWorkDir() { testsupport::removeTree(workDir); }
-
-// In memory where there is such a folder: the saves sync to disk, which on a
-// disk would cost more than all the rest of an iteration.
-std::string scratchDir(const char* tag) {
-    std::string pattern = std::string("/dev/shm/korvessa-") + tag + "-XXXXXX";
-    std::string dir = mkdtemp(&pattern[0]) ? pattern : testsupport::makeTempDir(tag);
-    if (dir.empty()) std::abort();
-    return dir;
-}
-
-bool writeBytes(const std::string& path, const void* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
-bool emptyDirectory(const char* path) {
-    DIR* d = opendir(path);
-    if (!d) return false;
-    bool empty = true;
-    while (dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
-    closedir(d);
-    return empty;
-}
 
 // Crash files go where the run started, not into the scratch folder; an empty
 // corpus folder gets the seeds.

@@ -16,6 +16,7 @@
 
 #include "audio/sound_effect.h"
 #include "audio/wav_samples.h"
+#include "fuzz/fuzz_files.h"
 #include "support/paths.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
@@ -25,6 +26,10 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=32"; }
 
 namespace {
+
+using fuzzfiles::emptyDirectory;
+using fuzzfiles::scratchDir;
+using fuzzfiles::writeBytes;
 
 std::string workDir;  // scratch folder for the file under test
 std::string wavPath;
@@ -37,31 +42,6 @@ void closeDevice() {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(openContext);
     alcCloseDevice(openDevice);
-}
-
-// In memory where there is such a folder: one file is written per input.
-std::string scratchDir(const char* tag) {
-    std::string pattern = std::string("/dev/shm/korvessa-") + tag + "-XXXXXX";
-    std::string dir = mkdtemp(&pattern[0]) ? pattern : testsupport::makeTempDir(tag);
-    if (dir.empty()) std::abort();
-    return dir;
-}
-
-bool writeBytes(const std::string& path, const void* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
-bool emptyDirectory(const char* path) {
-    DIR* d = opendir(path);
-    if (!d) return false;
-    bool empty = true;
-    while (dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
-    closedir(d);
-    return empty;
 }
 
 // An empty corpus folder (the first folder named) gets the seeds.
