@@ -1,5 +1,7 @@
 #pragma once
 // The pictures of base/textures, one function each, drawn with cairo.
+#include <cairo.h>
+
 #include "writers/image.h"
 
 namespace basegen {
@@ -29,6 +31,9 @@ Image fireSprite();                      // 64 x 64 RGBA
 Image splashPicture();                   // 1024 x 768
 Image loadingPicture();                  // 1024 x 768
 Image placeholder(int index);            // 64 x 64
+
+// The game's name in its glowing slanted letters, centred on cx at baseline.
+void drawTitleName(cairo_t* cr, double cx, double baseline, double size, double alpha);
 
 // The glyph sheet of both bitmap fonts, 512 x 512 RGBA.
 Image glyphSheet();

@@ -168,7 +168,10 @@ void nightRoad(cairo_t* cr, uint64_t seed, Rgb skyLow, Rgb lampColour) {
     cairo_pattern_destroy(fog);
 }
 
-void title(cairo_t* cr, double cx, double baseline, double size, double alpha) {
+
+}  // namespace
+
+void drawTitleName(cairo_t* cr, double cx, double baseline, double size, double alpha) {
     cairo_save(cr);
     cairo_matrix_t skew = {1, 0, -0.22, 1, 0.22 * baseline, 0};
     cairo_transform(cr, &skew);
@@ -188,13 +191,11 @@ void title(cairo_t* cr, double cx, double baseline, double size, double alpha) {
     cairo_path_destroy(path);
 }
 
-}  // namespace
-
 Image splashPicture() {
     Canvas canvas(1024, 768, 800, 600);
     cairo_t* cr = canvas.cr();
     nightRoad(cr, 42, {0.10, 0.12, 0.24}, {1.0, 0.72, 0.38});
-    title(cr, 400, 175, 118, 1.0);
+    drawTitleName(cr, 400, 175, 118, 1.0);
     cairo_move_to(cr, 150, 200);
     cairo_line_to(cr, 660, 194);
     strokeGlow(cr, kCyan, 2.5, 8, 0.9);
@@ -208,7 +209,7 @@ Image loadingPicture() {
     Canvas canvas(1024, 768, 800, 600);
     cairo_t* cr = canvas.cr();
     nightRoad(cr, 41, {0.16, 0.10, 0.20}, {0.75, 0.88, 1.0});
-    title(cr, 400, 120, 80, 0.95);
+    drawTitleName(cr, 400, 120, 80, 0.95);
     // A dark band at the bottom for the "Loading, please wait..." line.
     cairo_pattern_t* band = cairo_pattern_create_linear(0, 540, 0, 600);
     cairo_pattern_add_color_stop_rgba(band, 0, 0, 0, 0, 0);

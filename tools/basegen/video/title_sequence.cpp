@@ -4,6 +4,7 @@
 
 #include "art/canvas.h"
 #include "art/palette.h"
+#include "art/pictures.h"
 #include "random.h"
 #include "video/avi_writer.h"
 
@@ -152,24 +153,7 @@ void road(cairo_t* cr, double travelled, double bend) {
 }
 
 void title(cairo_t* cr, double alpha, double sweep) {
-    const double cx = kWide / 2, baseline = 150, size = 120;
-    cairo_save(cr);
-    cairo_matrix_t skew = {1, 0, -0.22, 1, 0.22 * baseline, 0};
-    cairo_transform(cr, &skew);
-    setFont(cr, Font::SansBold, size);
-    textPathCentred(cr, "Korvessa", cx, baseline);
-    cairo_restore(cr);
-    cairo_path_t* path = cairo_copy_path(cr);
-    strokeGlow(cr, kOrange, size * 0.02, size * 0.14, 0.45 * alpha);
-    cairo_append_path(cr, path);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, baseline - size * 0.75, 0, baseline);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.97, 0.85, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, 1.0, 0.72, 0.25, alpha);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.95, 0.25, 0.06, alpha);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_path_destroy(path);
+    drawTitleName(cr, kWide / 2, 150, 120, alpha);
     // A cyan streak drawn out under the name from the left.
     if (sweep > 0) {
         cairo_move_to(cr, 150, 176);
