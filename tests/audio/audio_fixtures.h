@@ -74,4 +74,21 @@ protected:
     BoxRecorder* boxes = nullptr;
 };
 
+// Source and buffer queries; -12345 when OpenAL wrote nothing.
+inline ALint sourceInt(ALuint source, ALenum what) {
+    ALint v = -12345;
+    alGetSourcei(source, what, &v);
+    return v;
+}
+inline float sourceFloat(ALuint source, ALenum what) {
+    ALfloat v = -12345.0f;
+    alGetSourcef(source, what, &v);
+    return v;
+}
+inline ALint bufferInt(ALuint buffer, ALenum what) {
+    ALint v = -12345;
+    alGetBufferi(buffer, what, &v);
+    return v;
+}
+
 }  // namespace audiotest

@@ -15,11 +15,6 @@ namespace {
 
 class MusicStreamTest : public AlTest {};
 
-ALint sourceInt(ALuint source, ALenum what) {
-    ALint v = -12345;
-    alGetSourcei(source, what, &v);
-    return v;
-}
 
 // The chunk sizes a gapless looping stream queues: buffers of the stream size,
 // with a short one wherever the piece ends.

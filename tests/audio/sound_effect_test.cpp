@@ -12,21 +12,6 @@ namespace {
 
 class SoundEffectTest : public AlTest {};
 
-ALint sourceInt(ALuint source, ALenum what) {
-    ALint v = -12345;
-    alGetSourcei(source, what, &v);
-    return v;
-}
-float sourceFloat(ALuint source, ALenum what) {
-    ALfloat v = -12345.0f;
-    alGetSourcef(source, what, &v);
-    return v;
-}
-ALint bufferInt(ALuint buffer, ALenum what) {
-    ALint v = -12345;
-    alGetBufferi(buffer, what, &v);
-    return v;
-}
 
 TEST_F(SoundEffectTest, LoadsEachPcmLayoutWithItsSourceSettings) {
     struct Case {

@@ -11,21 +11,6 @@ namespace {
 
 class SoundSourceTest : public AlTest {};
 
-ALint sourceInt(ALuint source, ALenum what) {
-    ALint v = -12345;
-    alGetSourcei(source, what, &v);
-    return v;
-}
-float sourceFloat(ALuint source, ALenum what) {
-    ALfloat v = -12345.0f;
-    alGetSourcef(source, what, &v);
-    return v;
-}
-ALint bufferInt(ALuint buffer, ALenum what) {
-    ALint v = -12345;
-    alGetBufferi(buffer, what, &v);
-    return v;
-}
 size_t cacheEntriesNamed(const std::string& name) {
     size_t n = 0;
     for (const auto& e : bufferCache) n += e.second.fileName == name;

@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/paths.h"
 
@@ -38,6 +42,43 @@ inline bool emptyDirectory(const char* path) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
     closedir(d);
     return empty;
+}
+
+// Where the run began: crash files and relative paths.
+inline std::string startDir;
+
+// Crash files go where the run started, not into a scratch folder; an empty
+// corpus folder gets the seeds.
+inline void prepareRun(int* argc, char*** argv, const std::vector<std::pair<std::string, std::string>>& seeds) {
+    char cwd[4096];
+    startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    static std::vector<char*> args;
+    static std::string prefix = "-artifact_prefix=" + startDir + "/";
+    bool hasPrefix = false;
+    const char* corpus = nullptr;
+    for (int i = 0; i < *argc; ++i) {
+        char* a = (*argv)[i];
+        args.push_back(a);
+        if (std::strncmp(a, "-artifact_prefix=", 17) == 0) hasPrefix = true;
+        if (i > 0 && a[0] != '-' && !corpus) corpus = a;
+    }
+    if (!hasPrefix) args.push_back(&prefix[0]);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size()) - 1;
+    *argv = args.data();
+    if (corpus && emptyDirectory(corpus))
+        for (const auto& seed : seeds)
+            writeBytes(std::string(corpus) + "/" + seed.first, seed.second.data(), seed.second.size());
+}
+
+// Little-endian 32-bit words, as the game's data files hold them.
+inline std::string words(std::initializer_list<int32_t> w) {
+    std::string out;
+    for (int32_t v : w) {
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((u >> (8 * b)) & 0xFF));
+    }
+    return out;
 }
 
 }  // namespace fuzzfiles

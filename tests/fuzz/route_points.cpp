@@ -21,46 +21,15 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 namespace {
 
 using fuzzfiles::emptyDirectory;
+using fuzzfiles::prepareRun;
+using fuzzfiles::startDir;
+using fuzzfiles::words;
 using fuzzfiles::scratchDir;
 using fuzzfiles::writeBytes;
 
-std::string startDir;  // where the run began: crash files and relative paths
 std::string workDir;   // scratch folder the loaders' "base/..." paths resolve in
 
 void removeWorkDir() { testsupport::removeTree(workDir); }
-
-// Crash files go where the run started, not into the scratch folder; an empty
-// corpus folder gets the seeds.
-void prepareRun(int* argc, char*** argv, const std::vector<std::pair<std::string, std::string>>& seeds) {
-    char cwd[4096];
-    startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    static std::vector<char*> args;
-    static std::string prefix = "-artifact_prefix=" + startDir + "/";
-    bool hasPrefix = false;
-    const char* corpus = nullptr;
-    for (int i = 0; i < *argc; ++i) {
-        char* a = (*argv)[i];
-        args.push_back(a);
-        if (std::strncmp(a, "-artifact_prefix=", 17) == 0) hasPrefix = true;
-        if (i > 0 && a[0] != '-' && !corpus) corpus = a;
-    }
-    if (!hasPrefix) args.push_back(&prefix[0]);
-    args.push_back(nullptr);
-    *argc = static_cast<int>(args.size()) - 1;
-    *argv = args.data();
-    if (corpus && emptyDirectory(corpus))
-        for (const auto& seed : seeds)
-            writeBytes(std::string(corpus) + "/" + seed.first, seed.second.data(), seed.second.size());
-}
-
-std::string words(std::initializer_list<int32_t> w) {
-    std::string out;
-    for (int32_t v : w) {
-        const uint32_t u = static_cast<uint32_t>(v);
-        for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((u >> (8 * b)) & 0xFF));
-    }
-    return out;
-}
 
 int32_t wordAt(const uint8_t* p) {
     return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
