@@ -6,18 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "e2e/game_memory.h"
 #include "e2e/screens.h"
 #include "e2e/session.h"
 #include "support/paths.h"
+#include "support/route_driver.h"
+#include "vehicles/car.h"
 
 namespace fs = std::filesystem;
 using namespace e2e;
@@ -33,21 +38,6 @@ std::vector<int32_t> readWords(const std::string& path) {
 
 bool writeWords(const std::string& path, const std::vector<int32_t>& words) {
     return testsupport::writeFile(path, words.data(), words.size() * 4);
-}
-
-// The scene between the HUD's top bar and the car, coarsely sampled.
-std::vector<uint8_t> sceneBand(const Shot& shot) {
-    std::vector<uint8_t> out;
-    for (int y = 80; y < 300; y += 8)
-        for (int x = 0; x < shot.width; x += 8) out.insert(out.end(), shot.at(x, y), shot.at(x, y) + 3);
-    return out;
-}
-
-double bandDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size() || a.empty()) return 255.0;
-    double total = 0;
-    for (size_t i = 0; i < a.size(); ++i) total += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
-    return total / a.size();
 }
 
 // career.inf word offsets (32-bit words).
@@ -106,117 +96,99 @@ protected:
 
     void keep(const Shot& shot, const std::string& stage) { saveShot(shot, shots_ + "/" + stage + ".png"); }
 
-    // Holds Up and steers at the checkpoint marker until the results have sent
-    // the player back to the garage; keeps the race and results shots.
-    void driveToGarage(double seconds) {
+    // Drives the race along the track's line with the arrow keys, from the
+    // car's place as the game holds it, until the results have sent the
+    // player back to the garage; keeps the race and results shots.
+    void driveToGarage(const GameMemory& memory, const std::vector<testsupport::RoutePoint2>& route, double seconds) {
+        std::atomic<bool> stop{false};
+        std::atomic<int> backOuts{0};
+        std::thread driver([&] { driveAlongLine(memory, route, stop, backOuts); });
         const double end = now() + seconds;
-        const char* held = nullptr;
-        auto steer = [&](const char* key) {
-            if (key == held) return;
-            if (held) keyUp(held);
-            if (key) keyDown(key);
-            held = key;
-        };
-        keyDown("Up");
         bool raceShotKept = false;
-        double lastMarker = now(), lastMarkerTime = now(), lastError = 0, firstMarker = 0;
-        bool upHeld = true;
-        int lastSide = 0, bestText = 0, garageInRow = 0;
-        double nextStillCheck = 0;
-        int stillChecks = 0;
-        std::vector<uint8_t> lastBand;
-        // Reverses with the wheels turned away from the marker's side, so the
-        // nose swings toward it, then drives on.
-        auto backOff = [&]() {
-            if (upHeld) keyUp("Up");
-            upHeld = false;
-            // From a standstill the first press of Down only brakes; the
-            // second one reverses.
-            tapKey("Down");
-            keyDown("Down");
-            steer(lastSide > 0 ? "Left" : "Right");
-            sleepSeconds(1.2);
-            steer(nullptr);
-            keyUp("Down");
-            keyDown("Up");
-            upHeld = true;
-        };
+        int bestText = 0, garageInRow = 0;
         while (now() < end) {
             const Shot shot = grabScreen();
             const Screen screen = classify(shot);
             garageInRow = screen == Screen::Garage ? garageInRow + 1 : 0;
             if (garageInRow >= 2) break;
-            int mx = 400;
-            const int marker = markerPixels(shot, &mx);
-            const double t = now();
-            // A scene that stands still for two seconds while the throttle is
-            // on: the car is held by a wall.
-            if (t >= nextStillCheck) {
-                const std::vector<uint8_t> band = sceneBand(shot);
-                const bool still = !lastBand.empty() && bandDifference(band, lastBand) < 2.0;
-                stillChecks = still ? stillChecks + 1 : 0;
-                lastBand = band;
-                nextStillCheck = t + 1.0;
-                if (stillChecks >= 2 && firstMarker > 0) {
-                    backOff();
-                    stillChecks = 0;
-                    lastBand.clear();
-                    continue;
-                }
-            }
-            if (marker > 15) {
-                markerSeen_ = true;
-                // The chase camera trails the car's heading, so the marker's
-                // drift across the screen leads its offset: steer on both.
-                const double error = (mx - 400) / 400.0;
-                const double rate = lastMarker > 0 && t - lastMarker < 0.5 ? (error - lastError) / (t - lastMarkerTime) : 0;
-                lastError = error;
-                lastMarkerTime = t;
-                lastMarker = t;
-                lastSide = error > 0 ? 1 : -1;
-                const double u = error + 0.8 * rate;
-                // Short taps: a held key turns the wheels to full lock in
-                // 0.14 s, far more than a gentle line needs.
-                if (std::abs(u) > 0.05) {
-                    steer(u > 0 ? "Right" : "Left");
-                    sleepSeconds(std::min(0.08, std::abs(u) * 0.2));
-                    steer(nullptr);
-                } else {
-                    steer(nullptr);
-                }
-                // Half throttle keeps the car slow enough for the camera's
-                // lag, and none while the marker stands far to a side.
-                // Up stays held through the start: from a dead stop only a
-                // car already pushing gets going.
-                if (firstMarker == 0) firstMarker = t;
-                const bool throttle = t - firstMarker < 4.0 || (std::abs(error) < 0.3 && std::fmod(t, 0.6) < 0.4);
-                if (throttle != upHeld) {
-                    throttle ? keyDown("Up") : keyUp("Up");
-                    upHeld = throttle;
-                }
-                if (!raceShotKept && marker > 300) {
-                    keep(shot, "08-race");
-                    raceShotKept = true;
-                }
-            } else if (t - lastMarker > 2.5) {
-                // The marker stayed out of sight, most likely against a wall.
-                backOff();
-                lastMarker = now() - 1.0;
-            } else {
-                steer(nullptr);
+            uint8_t finished = 0;
+            memory.get("raceFinished", &finished);
+            if (markerPixels(shot, nullptr) > 15) markerSeen_ = true;
+            if (!raceShotKept && !finished && markerPixels(shot, nullptr) > 300) {
+                keep(shot, "08-race");
+                raceShotKept = true;
             }
             // The results text stands in the middle of the screen.
             const int text = count(shot, {280, 288, 600, 314}, isWhiteText);
-            // After the finish the marker is gone; before it the start
-            // pictures stand where the results will.
-            if (screen == Screen::Race && marker <= 15 && firstMarker > 0 && now() - firstMarker > 6 && text > bestText) {
+            if (screen == Screen::Race && finished && text > bestText) {
                 bestText = text;
                 results_ = shot;
             }
+            sleepSeconds(0.2);
         }
-        steer(nullptr);
-        if (upHeld) keyUp("Up");
+        stop = true;
+        driver.join();
+        std::printf("the line driver backed out of a wall %d times\n", backOuts.load());
         if (results_.ok()) keep(results_, "09-results");
+    }
+
+    // The keys of the line driver, sent whenever they change, until `stop`.
+    static void driveAlongLine(const GameMemory& memory, const std::vector<testsupport::RoutePoint2>& route,
+                               std::atomic<bool>& stop, std::atomic<int>& backOuts) {
+        const Car& probe = cars[0];
+        const size_t steeringAt = reinterpret_cast<const char*>(&probe.steering) - reinterpret_cast<const char*>(&probe);
+        const size_t nextPointAt =
+            reinterpret_cast<const char*>(&probe.nextRoutePoint) - reinterpret_cast<const char*>(&probe);
+        testsupport::RouteDriver line(route);
+        testsupport::Keys held;
+        auto send = [&](const testsupport::Keys& want) {
+            const std::pair<bool testsupport::Keys::*, const char*> keys[] = {
+                {&testsupport::Keys::up, "Up"},     {&testsupport::Keys::down, "Down"},
+                {&testsupport::Keys::left, "Left"}, {&testsupport::Keys::right, "Right"},
+                {&testsupport::Keys::nitro, "space"},
+            };
+            for (const auto& [member, name] : keys) {
+                if (want.*member == held.*member) continue;
+                want.*member ? keyDown(name) : keyUp(name);
+            }
+            held = want;
+        };
+        while (!stop) {
+            uint8_t countdown = 1, finished = 0;
+            int32_t screen = -1;
+            if (!memory.get("countdownRunning", &countdown) || !memory.get("raceFinished", &finished) ||
+                !memory.get("screenId", &screen)) {
+                break;
+            }
+            if (screen != 0 || finished) break;
+            testsupport::Keys want;
+            if (countdown) {
+                want.up = true;  // ready to pull away
+            } else {
+                PhysVec eye0, eye1;
+                float heading[2] = {1, 0};
+                testsupport::CarView car;
+                memory.get("cameraEye", &eye0);
+                memory.get("viewerPosition", &eye1);
+                memory.get("cameraHeadingTarget", &heading);
+                memory.get("playerSpeed", &car.speed);
+                memory.get("cars", &car.steering, steeringAt);
+                memory.get("cars", &car.nextPoint, nextPointAt);
+                // The two chase eyes stand 6.5 and 8 behind the car along the
+                // camera's heading.
+                const float hx = (eye0.x - eye1.x) / 1.5f, hz = (eye0.z - eye1.z) / 1.5f;
+                car.x = eye0.x + 6.5f * hx;
+                car.z = eye0.z + 6.5f * hz;
+                car.hx = heading[0];
+                car.hz = heading[1];
+                car.time = now();
+                want = line.update(car);
+            }
+            send(want);
+            sleepSeconds(0.01);
+        }
+        send(testsupport::Keys());
+        backOuts = line.backOuts();
     }
 
     std::string shots_;
@@ -225,9 +197,6 @@ protected:
 };
 
 TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
-    // A whole session takes about five minutes and its race is driven by a
-    // heuristic that still loses its way now and then: run it on request.
-    if (!std::getenv("KORVESSA_E2E_SESSION")) GTEST_SKIP() << "set KORVESSA_E2E_SESSION=1 to play the session";
     const std::string dir = testsupport::makeTempDir("e2e-session");
     fs::copy(testsupport::buildDir() + "/base", dir + "/base", fs::copy_options::recursive);
     ASSERT_TRUE(loadLoadingPictures(dir)) << "no loading pictures in the generated base";
@@ -341,7 +310,12 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     pointAndClick(buttonX(5), kBottomButtonY);
     Shot race = waitFor(Screen::Race, 15, "08-race-start");
     EXPECT_LT(markerPixels(race, nullptr), 15) << "a checkpoint marker during the countdown";
-    driveToGarage(240);
+    GameMemory memory;
+    ASSERT_TRUE(memory.attach(testsupport::buildDir() + "/korvessa", game.pid()))
+        << "the game's globals cannot be read (no symbol table, or no access to the process)";
+    const std::vector<testsupport::RoutePoint2> route = testsupport::readRoute(dir + "/base/maps/1/points/level.ai");
+    ASSERT_GE(route.size(), 2u) << "no driving line for track 1";
+    driveToGarage(memory, route, 240);
     EXPECT_TRUE(markerSeen_) << "no checkpoint marker in the race";
     ASSERT_TRUE(results_.ok());
     EXPECT_GT(count(results_, {280, 288, 600, 314}, isWhiteText), 150) << "no results text";
