@@ -102,7 +102,8 @@ protected:
     void driveToGarage(const GameMemory& memory, const std::vector<testsupport::RoutePoint2>& route, double seconds) {
         std::atomic<bool> stop{false};
         std::atomic<int> backOuts{0};
-        std::thread driver([&] { driveAlongLine(memory, route, stop, backOuts); });
+        std::atomic<double> meanFrame{0};
+        std::thread driver([&] { driveAlongLine(memory, route, stop, backOuts, meanFrame); });
         const double end = now() + seconds;
         bool raceShotKept = false;
         int bestText = 0, garageInRow = 0;
@@ -128,19 +129,22 @@ protected:
         }
         stop = true;
         driver.join();
-        std::printf("the line driver backed out of a wall %d times\n", backOuts.load());
+        std::printf("the line driver backed out of a wall %d times; the race's mean frame took %.0f ms\n",
+                    backOuts.load(), meanFrame.load() * 10);
         if (results_.ok()) keep(results_, "09-results");
     }
 
     // The keys of the line driver, sent whenever they change, until `stop`.
     static void driveAlongLine(const GameMemory& memory, const std::vector<testsupport::RoutePoint2>& route,
-                               std::atomic<bool>& stop, std::atomic<int>& backOuts) {
+                               std::atomic<bool>& stop, std::atomic<int>& backOuts, std::atomic<double>& meanFrame) {
         const Car& probe = cars[0];
         const size_t steeringAt = reinterpret_cast<const char*>(&probe.steering) - reinterpret_cast<const char*>(&probe);
         const size_t nextPointAt =
             reinterpret_cast<const char*>(&probe.nextRoutePoint) - reinterpret_cast<const char*>(&probe);
         testsupport::RouteDriver line(route);
         testsupport::Keys held;
+        double frameSum = 0;
+        int frames = 0;
         auto send = [&](const testsupport::Keys& want) {
             const std::pair<bool testsupport::Keys::*, const char*> keys[] = {
                 {&testsupport::Keys::up, "Up"},     {&testsupport::Keys::down, "Down"},
@@ -183,12 +187,18 @@ protected:
                 car.hz = heading[1];
                 car.time = now();
                 want = line.update(car);
+                float frame = 0;
+                if (memory.get("frameTime", &frame)) {
+                    frameSum += frame;
+                    ++frames;
+                }
             }
             send(want);
             sleepSeconds(0.01);
         }
         send(testsupport::Keys());
         backOuts = line.backOuts();
+        meanFrame = frames ? frameSum / frames : 0;
     }
 
     std::string shots_;
