@@ -346,9 +346,17 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     waitFor(Screen::Race, 15, "13-quick-race");
     {
         // Esc during the countdown does nothing.
+        uint8_t countdown = 0;
+        memory.get("countdownRunning", &countdown);
         tapKey("Escape");
-        sleepSeconds(0.5);
-        EXPECT_EQ(classify(grabScreen()), Screen::Race) << "Esc paused during the countdown";
+        EXPECT_TRUE(countdown) << "the countdown was over before Esc";
+        for (int i = 0; i < 5; ++i) {
+            sleepSeconds(0.1);
+            EXPECT_NE(classify(grabScreen()), Screen::Pause) << "Esc paused during the countdown";
+        }
+        int32_t screen = -1;
+        memory.get("screenId", &screen);
+        EXPECT_EQ(screen, 0) << "Esc left the race during the countdown";
         const double end = now() + 30;
         while (now() < end && markerPixels(grabScreen(), nullptr) < 15) sleepSeconds(0.1);
         keyDown("Up");

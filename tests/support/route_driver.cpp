@@ -85,7 +85,7 @@ Keys RouteDriver::update(const CarView& car) {
     if (route_.size() < 2) return keys;
     if (startTime_ < 0) startTime_ = car.time;
 
-    const float lookahead = 10 + 0.45f * car.speed;
+    const float lookahead = 15 + 0.3f * car.speed;
     const RoutePoint2 target = pointAhead(car, lookahead);
     const float error = wrap(headingOf(target.x - car.x, target.z - car.z) - headingOf(car.hx, car.hz));
 
@@ -93,10 +93,10 @@ Keys RouteDriver::update(const CarView& car) {
     // reverse with the wheels turned away from the line, which swings the
     // nose toward it.
     if (car.time < backOutUntil_) {
-        const double left = backOutUntil_ - car.time;
-        if (left > 1.6) {
+        const double since = car.time - lastBackOut_;
+        if (since < 0.2) {
             keys.down = true;
-        } else if (left > 1.4) {
+        } else if (since < 0.4) {
         } else {
             keys.down = true;
             keys.left = backOutSide_ < 0;
@@ -110,8 +110,13 @@ Keys RouteDriver::update(const CarView& car) {
     if (started && car.speed < 1.5f) {
         if (slowSince_ < 0) slowSince_ = car.time;
         if (car.time - slowSince_ > 1.5) {
-            backOutUntil_ = car.time + 1.8;
-            backOutSide_ = error > 0 ? 1 : -1;
+            // A second try soon after the first reverses longer, and the
+            // third with the wheels the other way.
+            const bool again = car.time - lastBackOut_ < 8;
+            tries_ = again ? tries_ + 1 : 0;
+            backOutUntil_ = car.time + 1.8 + 0.6 * std::min(tries_, 3);
+            backOutSide_ = (error > 0 ? 1 : -1) * (tries_ % 3 == 2 ? -1 : 1);
+            lastBackOut_ = car.time;
             slowSince_ = -1;
             ++backOuts_;
             keys.down = true;
@@ -122,8 +127,9 @@ Keys RouteDriver::update(const CarView& car) {
     }
 
     // The wheels are servoed to an angle that grows with the error: a held
-    // key turns them fast, a free one lets them come back.
-    const float want = std::clamp(error, -0.7f, 0.7f);
+    // key turns them fast, a free one lets them come back. Small angles
+    // pay: the player's car loses grip and push with steering at speed.
+    const float want = std::clamp(0.5f * error, -0.7f, 0.7f);
     if (car.steering < want - 0.04f) keys.left = true;
     if (car.steering > want + 0.04f) keys.right = true;
 

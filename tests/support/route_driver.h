@@ -52,6 +52,8 @@ private:
     double slowSince_ = -1;
     double backOutUntil_ = -1;
     double startTime_ = -1;
+    double lastBackOut_ = -100;
+    int tries_ = 0;
     int backOutSide_ = 1;
     int backOuts_ = 0;
 };
