@@ -4,6 +4,8 @@
 // against reading its files, and the content generator against copying what
 // it writes. Run from the build folder (it needs the generated base/); the
 // loading frame needs a display, e.g. scripts/with-xvfb.
+#include <AL/al.h>
+#include <AL/alc.h>
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
 
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "assets/mesh_model.h"
+#include "audio/game_sounds.h"
 #include "physics/physics.h"
+#include "platform/message_box.h"
 #include "race/race_state.h"
 #include "race/race_step.h"
 #include "race/track_loading.h"
@@ -64,12 +68,35 @@ std::vector<std::string> filesUnder(const std::vector<std::string>& dirs) {
     return out;
 }
 
+// An error box would wait for a click that never comes: its text goes to
+// the terminal and the run goes on.
+int reportBox(const char* text, const char* caption, unsigned type) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    return (type & 0x0Fu) == MB_YESNO ? IDNO : IDOK;
+}
+
+// A sound context and the sound effects as the game makes them at start-up,
+// so that a track loads as it does in a race (the null device under
+// scripts/with-xvfb).
+void soundContext() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    if (context) alcMakeContextCurrent(context);
+    alGetError();
+    loadSoundEffects();
+}
+
 // A hidden window with the game's pixel format and its GL context, made once:
 // the track's and the menus' textures are GL textures.
 bool glContext() {
     static int state = 0;  // 0 not tried, 1 made, -1 failed
     if (state != 0) return state > 0;
     state = -1;
+    setMessageBoxHandler(reportBox);
+    soundContext();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
