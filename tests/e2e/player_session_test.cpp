@@ -99,7 +99,7 @@ protected:
     // Drives the race along the track's line with the arrow keys, from the
     // car's place as the game holds it, until the results have sent the
     // player back to the garage; keeps the race and results shots.
-    void driveToGarage(const GameMemory& memory, const std::vector<testsupport::RoutePoint2>& route, double seconds) {
+    void driveToGarage(const GameMemory& memory, const std::vector<testsupport::LinePoint>& route, double seconds) {
         std::atomic<bool> stop{false};
         std::atomic<int> backOuts{0};
         std::atomic<double> meanFrame{0};
@@ -135,7 +135,7 @@ protected:
     }
 
     // The keys of the line driver, sent whenever they change, until `stop`.
-    static void driveAlongLine(const GameMemory& memory, const std::vector<testsupport::RoutePoint2>& route,
+    static void driveAlongLine(const GameMemory& memory, const std::vector<testsupport::LinePoint>& route,
                                std::atomic<bool>& stop, std::atomic<int>& backOuts, std::atomic<double>& meanFrame) {
         const Car& probe = cars[0];
         const size_t steeringAt = reinterpret_cast<const char*>(&probe.steering) - reinterpret_cast<const char*>(&probe);
@@ -323,7 +323,7 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     GameMemory memory;
     ASSERT_TRUE(memory.attach(testsupport::buildDir() + "/korvessa", game.pid()))
         << "the game's globals cannot be read (no symbol table, or no access to the process)";
-    const std::vector<testsupport::RoutePoint2> route = testsupport::readRoute(dir + "/base/maps/1/points/level.ai");
+    const std::vector<testsupport::LinePoint> route = testsupport::readRoute(dir + "/base/maps/1/points/level.ai");
     ASSERT_GE(route.size(), 2u) << "no driving line for track 1";
     driveToGarage(memory, route, 240);
     EXPECT_TRUE(markerSeen_) << "no checkpoint marker in the race";

@@ -29,7 +29,7 @@ struct Outcome {
 // One race on `track` at a steady frame time (10 ms units of wall clock).
 Outcome driveRace(int track, float frame) {
     racedriver::loadTrackHeadless(track);
-    const std::vector<testsupport::RoutePoint2> route =
+    const std::vector<testsupport::LinePoint> route =
         testsupport::readRoute("base/maps/" + std::to_string(track) + "/points/level.ai");
     EXPECT_EQ(static_cast<int>(route.size()), routePointCount);
     testsupport::RouteDriver driver(route);

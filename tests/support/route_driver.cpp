@@ -24,10 +24,10 @@ float length(float x, float z) { return std::sqrt(x * x + z * z); }
 
 }  // namespace
 
-std::vector<RoutePoint2> readRoute(const std::string& path) {
+std::vector<LinePoint> readRoute(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<RoutePoint2> route;
+    std::vector<LinePoint> route;
     int32_t count = 0;
     if (bytes.size() < 4) return route;
     memcpy(&count, bytes.data(), 4);
@@ -42,14 +42,14 @@ std::vector<RoutePoint2> readRoute(const std::string& path) {
 
 // The point `distance` further along the line than the car's projection on
 // the leg that ends at the point the game waits for.
-RoutePoint2 RouteDriver::pointAhead(const CarView& car, float distance) const {
+LinePoint RouteDriver::pointAhead(const CarView& car, float distance) const {
     const int n = static_cast<int>(route_.size());
     int next = car.nextPoint >= 0 && car.nextPoint < n ? car.nextPoint : 0;
-    RoutePoint2 a = route_[(next + n - 1) % n], b = route_[next];
+    LinePoint a = route_[(next + n - 1) % n], b = route_[next];
     const float lx = b.x - a.x, lz = b.z - a.z, leg = length(lx, lz);
     float t = leg > 0 ? ((car.x - a.x) * lx + (car.z - a.z) * lz) / (leg * leg) : 1;
     t = std::clamp(t, 0.0f, 1.0f);
-    RoutePoint2 from = {a.x + t * lx, a.z + t * lz};
+    LinePoint from = {a.x + t * lx, a.z + t * lz};
     for (int step = 0; step < n; ++step) {
         const float dx = b.x - from.x, dz = b.z - from.z, d = length(dx, dz);
         if (d >= distance && d > 0) return {from.x + dx * distance / d, from.z + dz * distance / d};
@@ -64,11 +64,11 @@ RoutePoint2 RouteDriver::pointAhead(const CarView& car, float distance) const {
 // How far the line turns, in radians summed, between two distances ahead.
 float RouteDriver::bendAhead(const CarView& car, float from, float to) const {
     float total = 0;
-    RoutePoint2 p = pointAhead(car, from);
+    LinePoint p = pointAhead(car, from);
     float heading = 0;
     bool first = true;
     for (float d = from + 5; d <= to; d += 5) {
-        const RoutePoint2 q = pointAhead(car, d);
+        const LinePoint q = pointAhead(car, d);
         if (length(q.x - p.x, q.z - p.z) < 0.5f) continue;
         const float h = headingOf(q.x - p.x, q.z - p.z);
         if (!first) total += std::fabs(wrap(h - heading));
@@ -81,12 +81,11 @@ float RouteDriver::bendAhead(const CarView& car, float from, float to) const {
 
 Keys RouteDriver::update(const CarView& car) {
     Keys keys;
-    lastTime_ = car.time;
     if (route_.size() < 2) return keys;
     if (startTime_ < 0) startTime_ = car.time;
 
     const float lookahead = 15 + 0.3f * car.speed;
-    const RoutePoint2 target = pointAhead(car, lookahead);
+    const LinePoint target = pointAhead(car, lookahead);
     const float error = wrap(headingOf(target.x - car.x, target.z - car.z) - headingOf(car.hx, car.hz));
 
     // Backing out of a wall: brake, let go so that Down means reverse, then

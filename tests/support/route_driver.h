@@ -6,17 +6,18 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
-struct RoutePoint2 {
+struct LinePoint {
     float x, z;
 };
 
 // Reads "level.ai": a count, then x, y, z, w, k per point as 32-bit integers.
 // Empty for a missing or damaged file.
-std::vector<RoutePoint2> readRoute(const std::string& path);
+std::vector<LinePoint> readRoute(const std::string& path);
 
 // What the player's car shows of itself each turn of the driver.
 struct CarView {
@@ -30,25 +31,20 @@ struct CarView {
 
 struct Keys {
     bool up = false, down = false, left = false, right = false, nitro = false;
-    bool operator==(const Keys& o) const {
-        return up == o.up && down == o.down && left == o.left && right == o.right && nitro == o.nitro;
-    }
 };
 
 class RouteDriver {
 public:
-    explicit RouteDriver(std::vector<RoutePoint2> route) : route_(std::move(route)) {}
+    explicit RouteDriver(std::vector<LinePoint> route) : route_(std::move(route)) {}
     // The keys for this turn; call it every few hundredths of a second.
     Keys update(const CarView& car);
-    bool backingOut() const { return backOutUntil_ > lastTime_; }
     int backOuts() const { return backOuts_; }
 
 private:
-    RoutePoint2 pointAhead(const CarView& car, float distance) const;
+    LinePoint pointAhead(const CarView& car, float distance) const;
     float bendAhead(const CarView& car, float from, float to) const;
 
-    std::vector<RoutePoint2> route_;
-    double lastTime_ = 0;
+    std::vector<LinePoint> route_;
     double slowSince_ = -1;
     double backOutUntil_ = -1;
     double startTime_ = -1;
