@@ -60,6 +60,15 @@ int playEffect(const std::string& file, bool loop, float pitch) {
     pause(100);
     fx.play();
     pause(500);
+    // On a loaded machine the mixer can trail the clock: a sound that does
+    // not loop is given time to play to its end, and the writer time to
+    // catch up, before the device closes.
+    ALint state = AL_PLAYING;
+    for (int i = 0; !loop && state == AL_PLAYING && i < 100; ++i) {
+        alGetSourcei(fx.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) pause(50);
+    }
+    if (!loop) pause(200);
     fx.stop();
     fx.release();
     const bool clean = alGetError() == AL_NO_ERROR;
