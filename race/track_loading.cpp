@@ -217,6 +217,10 @@ void unloadTrack() {
     stopRaceSounds();
     PhysSimulator::destroy(simulator);
     simulator = nullptr;
+    // The bodies went with the simulator: nothing may reach them until the
+    // next race makes new ones.
+    for (Car& car : cars) car.body = nullptr;
+    for (TrackObject& object : trackObjects) object.body = nullptr;
     delete trackCollisionModel;
     trackCollisionModel = nullptr;
     delete trackVisualModel;

@@ -192,8 +192,6 @@ protected:
     }
     void TearDown() override {
         if (cars[0].body) unloadTrack();
-        // The bodies went with the simulator; later tests must not reach them.
-        for (Car& car : cars) car.body = nullptr;
         screenId = GameScreen::MainMenu;
     }
 };

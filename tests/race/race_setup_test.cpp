@@ -201,6 +201,8 @@ TEST(LoadTrack, TrackOneGridAndRaceState) {
     unloadTrack();
     EXPECT_EQ(simulator, nullptr);
     EXPECT_EQ(trackCollisionModel, nullptr);
+    for (const Car& car : cars) EXPECT_EQ(car.body, nullptr) << "a car keeps a body of the destroyed simulator";
+    for (const TrackObject& object : trackObjects) EXPECT_EQ(object.body, nullptr);
     EXPECT_TRUE(countdownRunning);
     EXPECT_FLOAT_EQ(raceTimer, 0);
 }
