@@ -89,8 +89,9 @@ void soundContext() {
     loadSoundEffects();
 }
 
-// A hidden window with the game's pixel format and its GL context, made once:
-// the track's and the menus' textures are GL textures.
+// A hidden window with the game's pixel format and its GL context, made once
+// with the sound context beside it: the track's and the menus' textures are
+// GL textures, and a track load starts its music.
 bool glContext() {
     static int state = 0;  // 0 not tried, 1 made, -1 failed
     if (state != 0) return state > 0;

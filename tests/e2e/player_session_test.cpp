@@ -323,7 +323,12 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     GameMemory memory;
     ASSERT_TRUE(memory.attach(testsupport::buildDir() + "/korvessa", game.pid()))
         << "the game's globals cannot be read (no symbol table, or no access to the process)";
-    const std::vector<testsupport::LinePoint> route = testsupport::readRoute(dir + "/base/maps/1/points/level.ai");
+    // The driving line as the game loaded it for this race.
+    int32_t routeCount = 0;
+    RoutePoint points[kMaxRoutePoints];
+    ASSERT_TRUE(memory.get("routePointCount", &routeCount));
+    ASSERT_TRUE(memory.get("routePoints", &points));
+    const std::vector<testsupport::LinePoint> route = testsupport::lineOf(points, routeCount);
     ASSERT_GE(route.size(), 2u) << "no driving line for track 1";
     driveToGarage(memory, route, 240);
     EXPECT_TRUE(markerSeen_) << "no checkpoint marker in the race";

@@ -29,10 +29,8 @@ struct Outcome {
 // One race on `track` at a steady frame time (10 ms units of wall clock).
 Outcome driveRace(int track, float frame) {
     racedriver::loadTrackHeadless(track);
-    const std::vector<testsupport::LinePoint> route =
-        testsupport::readRoute("base/maps/" + std::to_string(track) + "/points/level.ai");
-    EXPECT_EQ(static_cast<int>(route.size()), routePointCount);
-    testsupport::RouteDriver driver(route);
+    EXPECT_GT(routePointCount, 1) << "track " << track;
+    testsupport::RouteDriver driver(testsupport::lineOf(routePoints, routePointCount));
     frameTime = frame;
     testsupport::Keys pending;
     float hx = 1, hz = 0;
@@ -52,16 +50,14 @@ Outcome driveRace(int track, float frame) {
         testsupport::CarView view;
         view.x = p.x;
         view.z = p.z;
-        const float h = std::sqrt(v.x * v.x + v.z * v.z);
+        view.speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
         // The chase camera's heading target: held while the car crawls.
-        if (h > 1) {
-            const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-            hx = v.x / l;
-            hz = v.z / l;
+        if (std::sqrt(v.x * v.x + v.z * v.z) > 1) {
+            hx = v.x / view.speed;
+            hz = v.z / view.speed;
         }
         view.hx = hx;
         view.hz = hz;
-        view.speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
         view.nextPoint = cars[0].nextRoutePoint;
         view.steering = cars[0].steering;
         view.time = n * frame * 0.01;

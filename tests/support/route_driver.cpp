@@ -1,9 +1,6 @@
 #include "support/route_driver.h"
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace testsupport {
 
@@ -24,20 +21,11 @@ float length(float x, float z) { return std::sqrt(x * x + z * z); }
 
 }  // namespace
 
-std::vector<LinePoint> readRoute(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<LinePoint> route;
-    int32_t count = 0;
-    if (bytes.size() < 4) return route;
-    memcpy(&count, bytes.data(), 4);
-    if (count < 2 || count > 150 || bytes.size() < 4 + static_cast<size_t>(count) * 20) return route;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t p[5];
-        memcpy(p, bytes.data() + 4 + i * 20, sizeof p);
-        route.push_back({static_cast<float>(p[0]), static_cast<float>(p[2])});
-    }
-    return route;
+std::vector<LinePoint> lineOf(const RoutePoint* points, int32_t count) {
+    std::vector<LinePoint> line;
+    if (count < 0 || count > kMaxRoutePoints) return line;
+    for (int32_t i = 0; i < count; ++i) line.push_back({points[i].x, points[i].z});
+    return line;
 }
 
 // The point `distance` further along the line than the car's projection on

@@ -5,9 +5,10 @@
 // state in, keys out, so the headless races and the real game share it.
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
+
+#include "race/route_points.h"
 
 namespace testsupport {
 
@@ -15,9 +16,9 @@ struct LinePoint {
     float x, z;
 };
 
-// Reads "level.ai": a count, then x, y, z, w, k per point as 32-bit integers.
-// Empty for a missing or damaged file.
-std::vector<LinePoint> readRoute(const std::string& path);
+// The horizontal places of the game's route points, as the track's loader
+// left them (count outside 0..150 gives none).
+std::vector<LinePoint> lineOf(const RoutePoint* points, int32_t count);
 
 // What the player's car shows of itself each turn of the driver.
 struct CarView {
