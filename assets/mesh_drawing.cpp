@@ -1,7 +1,7 @@
 #include "assets/bmp_textures.h"
 #include "assets/mesh_model.h"
 #include "assets/texture_generation.h"
-#include "graphics/gl_entry_points.h"
+#include "platform/gl_entry_points.h"
 #include "race/chase_camera.h"
 
 #include <GL/gl.h>

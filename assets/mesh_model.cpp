@@ -3,6 +3,7 @@
 #include "assets/bmp_textures.h"
 #include "assets/tga_texture.h"
 #include "platform/data_file.h"
+#include "platform/little_endian.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -68,21 +69,16 @@ struct Reader {
     bool has(size_t n) const { return n <= size - pos; }
     uint8_t u8() { return data[pos++]; }
     uint16_t u16() {
-        uint16_t v = static_cast<uint16_t>(data[pos] | (data[pos + 1] << 8));
         pos += 2;
-        return v;
+        return readLe16(data + pos - 2);
     }
     int32_t i32() {
-        uint32_t v = static_cast<uint32_t>(data[pos]) | (static_cast<uint32_t>(data[pos + 1]) << 8) |
-                     (static_cast<uint32_t>(data[pos + 2]) << 16) | (static_cast<uint32_t>(data[pos + 3]) << 24);
         pos += 4;
-        return static_cast<int32_t>(v);
+        return readLeInt32(data + pos - 4);
     }
     float f32() {
-        uint32_t bits = static_cast<uint32_t>(i32());
-        float f;
-        std::memcpy(&f, &bits, 4);
-        return f;
+        pos += 4;
+        return readLeFloat(data + pos - 4);
     }
 };
 
@@ -203,19 +199,8 @@ bool parseMs3dModel(MeshModel& model, const uint8_t* data, size_t size) {
 }
 
 bool Ms3dModel::loadFromFile(const char* path) {
-    if (!path) return false;
-    FILE* f = openDataFile(path, "rb");
-    if (!f) return false;
     std::vector<uint8_t> buffer;
-    bool readOk = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = readOk ? std::ftell(f) : -1;
-    readOk = readOk && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (readOk) {
-        buffer.resize(static_cast<size_t>(size));
-        readOk = size == 0 || std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size();
-    }
-    std::fclose(f);
-    if (!readOk) {
+    if (!readDataFile(path, buffer)) {
         releaseData();
         return false;
     }

@@ -15,24 +15,9 @@ namespace {
 
 const uint8_t kTgaSignature[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-bool readWholeFile(const char* path, std::vector<uint8_t>& out) {
-    FILE* f = openDataFile(path, "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        ok = size == 0 || std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    return ok;
-}
-
 bool readTgaFile(const char* path, TgaImage& image) {
-    if (!path) return false;
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) return false;
+    if (!readDataFile(path, bytes)) return false;
     return decodeTgaImage(bytes.data(), bytes.size(), image);
 }
 

@@ -23,8 +23,9 @@
 #include "race/race_state.h"
 #include "race/race_step.h"
 #include "race/track_loading.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "shell/settings.h"
+#include "shell/frame.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "platform/message_box.h"
 #include "race/race_state.h"
 #include "race/race_step.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "tests/gl/renderer_scene.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "math/vec_functions.h"
 #include "platform/data_file.h"
+#include "platform/little_endian.h"
 
 ParticleEmitter firePipeEmitters[4];
 ParticleEmitter smokePipeEmitters[4];
@@ -40,31 +41,6 @@ namespace {
 int32_t randomPart(int32_t modulus) {
     const int32_t r = std::rand();
     return modulus == 0 ? 0 : r % modulus;
-}
-
-int32_t readI32(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-float readF32(const uint8_t* p) {
-    const int32_t bits = readI32(p);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-void writeI32(uint8_t* p, int32_t v) {
-    const uint32_t u = uint32_t(v);
-    p[0] = uint8_t(u);
-    p[1] = uint8_t(u >> 8);
-    p[2] = uint8_t(u >> 16);
-    p[3] = uint8_t(u >> 24);
-}
-
-void writeF32(uint8_t* p, float f) {
-    int32_t bits;
-    std::memcpy(&bits, &f, 4);
-    writeI32(p, bits);
 }
 
 // One word of the file: an int field or a float field.
@@ -113,9 +89,9 @@ void readEffectWords(ParticleEmitter& emitter, const uint8_t* data, size_t size)
     for (size_t w = 0; w < words; ++w) {
         const uint8_t* p = data + 4 * w;
         if (slots[w].i) {
-            *slots[w].i = readI32(p);
+            *slots[w].i = readLeInt32(p);
         } else {
-            *slots[w].f = readF32(p);
+            *slots[w].f = readLeFloat(p);
         }
     }
 }
@@ -127,9 +103,9 @@ void writeEffectWords(const ParticleEmitter& emitter, uint8_t out[kEffectFileSiz
     for (size_t w = 0; w < 24; ++w) {
         uint8_t* p = out + 4 * w;
         if (slots[w].i) {
-            writeI32(p, *slots[w].i);
+            writeLeInt32(p, *slots[w].i);
         } else {
-            writeF32(p, *slots[w].f);
+            writeLeFloat(p, *slots[w].f);
         }
     }
 }

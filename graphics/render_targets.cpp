@@ -1,7 +1,7 @@
 #include "graphics/render_targets.h"
 
-#include "shell/settings.h"
 
+int32_t postTargetSize[2];
 RenderTargets renderTargets;
 
 static GLuint create2dTarget(int width, int height) {

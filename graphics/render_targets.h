@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdint>
+
 struct RenderTargets {
     GLuint scene;          // copy of the finished frame, screen size, RGBA
     GLuint glow;           // post-processing result, postTargetSize (512 x 512), RGBA
@@ -13,6 +15,9 @@ struct RenderTargets {
     GLenum cubeFaces[6];   // +X, -X, +Y, -Y, +Z, -Z face targets
 };
 extern RenderTargets renderTargets;
+
+// Width and height of the glow and luminance images, pixels; the start-up sets 512 x 512.
+extern int32_t postTargetSize[2];
 
 constexpr int kReflectionSize = 256;  // pixels, the reflection image and cube faces
 

@@ -11,7 +11,7 @@
 #include "assets/bmp_textures.h"
 #include "assets/tga_texture.h"
 #include "graphics/bitmap_font.h"
-#include "graphics/gl_entry_points.h"
+#include "platform/gl_entry_points.h"
 #include "graphics/particle_emitter.h"
 #include "graphics/render_targets.h"
 #include "graphics/shader_programs.h"
@@ -20,8 +20,8 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "race/career.h"
-#include "shell/frame_clock.h"
 #include "shell/settings.h"
+#include "shell/frame_clock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "graphics/shader_programs.h"
 
-#include "graphics/gl_entry_points.h"
+#include "platform/gl_entry_points.h"
 
 ShaderPrograms shaderPrograms;
 LightUniforms lightUniforms = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,

@@ -8,7 +8,7 @@
 #include "race/race_state.h"
 #include "race/route_points.h"
 #include "race/track_loading.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "vehicles/car.h"
 
 float markerClock = 0.0f;

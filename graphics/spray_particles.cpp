@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 
 SprayParticle sprayParticles[kSprayParticleCount];
 float spraySlowdown = 1.0f;

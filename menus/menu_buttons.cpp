@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "menus/window_proc.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 
 float bottomButtonOffsets[kButtonOffsetCount];
 float topButtonOffsets[kButtonOffsetCount];

@@ -12,8 +12,8 @@
 #include "race/career.h"
 #include "race/race_state.h"
 #include "race/track_loading.h"
-#include "shell/frame_clock.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
 #include "vehicles/car.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "menus/menu_screens.h"
 #include "menus/window_proc.h"
 #include "platform/window.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "shell/settings.h"
 
 float menuClock = 0.0f;

@@ -11,6 +11,7 @@
 #include "menus/window_proc.h"
 #include "race/career.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
 #include "vehicles/car.h"
 
 namespace {

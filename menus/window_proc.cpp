@@ -8,9 +8,11 @@
 #include "menus/hit_areas.h"
 #include "platform/window.h"
 #include "race/career.h"
-#include "shell/frame_clock.h"
-#include "shell/main_window.h"
+#include "platform/key_state.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
+#include "shell/frame.h"
+#include "shell/main_window.h"
 
 uint8_t hoverFlags[kHoverFlagCount];
 int32_t mouseX = 0;

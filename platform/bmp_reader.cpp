@@ -1,6 +1,7 @@
 #include "platform/bmp_reader.h"
 
 #include "platform/data_file.h"
+#include "platform/little_endian.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +16,6 @@ constexpr int64_t kMaxSide = 16384;
 constexpr int64_t kMaxPixels = 16 * 1024 * 1024;
 
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
-
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // One colour channel described by a bit mask, scaled to 0..255.
 struct Channel {
@@ -77,7 +72,7 @@ struct Decoder {
                 case 4: putIndex(x, row, (src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu); break;
                 case 8: putIndex(x, row, src[x]); break;
                 case 16: {
-                    const uint32_t v = le16(src + 2 * x);
+                    const uint32_t v = readLe16(src + 2 * x);
                     p[0] = red.get(v);
                     p[1] = green.get(v);
                     p[2] = blue.get(v);
@@ -89,7 +84,7 @@ struct Decoder {
                     p[2] = src[3 * x];
                     break;
                 case 32: {
-                    const uint32_t v = le32(src + 4 * x);
+                    const uint32_t v = readLe32(src + 4 * x);
                     p[0] = red.get(v);
                     p[1] = green.get(v);
                     p[2] = blue.get(v);
@@ -152,12 +147,12 @@ BmpImage* decodeBmpImage(const uint8_t* data, size_t size) {
     uint32_t pixelOffset = 0;
     if (size >= 14 && data[0] == 'B' && data[1] == 'M') {
         hasFileHeader = true;
-        pixelOffset = le32(data + 10);
+        pixelOffset = readLe32(data + 10);
         infoStart = 14;
     }
     if (size < infoStart + 4) return nullptr;
     const uint8_t* info = data + infoStart;
-    const uint32_t infoSize = le32(info);
+    const uint32_t infoSize = readLe32(info);
     if (infoSize != 40 && infoSize != 12) return nullptr;
     if (size - infoStart < infoSize) return nullptr;
 
@@ -167,17 +162,17 @@ BmpImage* decodeBmpImage(const uint8_t* data, size_t size) {
     size_t paletteEntrySize = 4;
     size_t masksSize = 0;
     if (infoSize == 12) {
-        width = le16(info + 4);
-        height = le16(info + 6);
-        d.bits = le16(info + 10);
+        width = readLe16(info + 4);
+        height = readLe16(info + 6);
+        d.bits = readLe16(info + 10);
         paletteEntrySize = 3;
         if (d.bits <= 8) paletteEntries = 1u << d.bits;
     } else {
-        width = static_cast<int32_t>(le32(info + 4));
-        height = static_cast<int32_t>(le32(info + 8));
-        d.bits = le16(info + 14);
-        d.compression = le32(info + 16);
-        const uint32_t used = le32(info + 32);
+        width = static_cast<int32_t>(readLe32(info + 4));
+        height = static_cast<int32_t>(readLe32(info + 8));
+        d.bits = readLe16(info + 14);
+        d.compression = readLe32(info + 16);
+        const uint32_t used = readLe32(info + 32);
         // Deeper images may carry an optional table, which still sits before the pixels.
         paletteEntries = d.bits <= 8 ? (used ? used : (1u << d.bits)) : used;
         if (d.compression == kBiBitfields) masksSize = 12;
@@ -211,9 +206,9 @@ BmpImage* decodeBmpImage(const uint8_t* data, size_t size) {
     const size_t afterInfo = infoStart + infoSize;
     if (masksSize > size - afterInfo) return nullptr;
     if (masksSize) {
-        d.red = Channel(le32(data + afterInfo));
-        d.green = Channel(le32(data + afterInfo + 4));
-        d.blue = Channel(le32(data + afterInfo + 8));
+        d.red = Channel(readLe32(data + afterInfo));
+        d.green = Channel(readLe32(data + afterInfo + 4));
+        d.blue = Channel(readLe32(data + afterInfo + 8));
     } else if (d.bits == 16) {
         d.red = Channel(0x7C00);
         d.green = Channel(0x03E0);
@@ -262,19 +257,8 @@ BmpImage* decodeBmpImage(const uint8_t* data, size_t size) {
 }
 
 BmpImage* readBmpImage(const char* path) {
-    if (!path) return nullptr;
-    FILE* f = openDataFile(path, "rb");
-    if (!f) return nullptr;
     std::vector<uint8_t> bytes;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    if (!ok) return nullptr;
+    if (!readDataFile(path, bytes)) return nullptr;
     return decodeBmpImage(bytes.data(), bytes.size());
 }
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+FILE* dataFile = nullptr;
+
 std::string dataPath(const char* path) {
     std::string p = path ? path : "";
     for (char& c : p)
@@ -13,6 +15,23 @@ std::string dataPath(const char* path) {
 
 FILE* openDataFile(const char* path, const char* mode) {
     return std::fopen(dataPath(path).c_str(), mode);
+}
+
+bool readDataFile(const char* path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (!path) return false;
+    FILE* f = openDataFile(path, "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    if (!ok) bytes.clear();
+    return ok;
 }
 
 bool replaceDataFile(const char* path, const void* data, size_t size) {

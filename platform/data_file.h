@@ -1,14 +1,23 @@
 #pragma once
 // Data files are named as the game's literals have them, some with a leading
 // ".\" and backslashes (".\base\menu.inf"); on Linux those name base/menu.inf.
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+// The one stream through which the game reads its small data files (settings,
+// career, route points, spawn points), one at a time; null between reads.
+extern FILE* dataFile;
 
 // The path with every backslash turned into a slash.
 std::string dataPath(const char* path);
 
 // fopen of dataPath(path); nullptr when it cannot be opened.
 FILE* openDataFile(const char* path, const char* mode);
+
+// The whole file into bytes; false (bytes empty) when it cannot be opened or read.
+bool readDataFile(const char* path, std::vector<uint8_t>& bytes);
 
 // Replaces the file whole: the bytes go to a temporary file in the same folder,
 // which is then renamed over the old one, so a crash or a full disk never leaves

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/data_file.h"
-#include "shell/settings.h"
+#include "platform/little_endian.h"
 
 const char* const kCareerFilePath = "base/career.inf";
 
@@ -44,48 +44,34 @@ void startNewCareer() {
     saveCareerFile(kCareerFilePath);
 }
 
-static void putWord(uint8_t* at, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    at[0] = static_cast<uint8_t>(u);
-    at[1] = static_cast<uint8_t>(u >> 8);
-    at[2] = static_cast<uint8_t>(u >> 16);
-    at[3] = static_cast<uint8_t>(u >> 24);
-}
-
-static int32_t getWord(const uint8_t* at) {
-    const uint32_t u = static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-                       (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-    return static_cast<int32_t>(u);
-}
-
 void encodeCareer(uint8_t out[kCareerFileBytes]) {
     uint8_t* w = out;
-    for (int k = 0; k < kCareerCars; ++k, w += 4) putWord(w, carUnlocked[k] ? 1 : 0);
+    for (int k = 0; k < kCareerCars; ++k, w += 4) writeLeInt32(w, carUnlocked[k] ? 1 : 0);
     for (int k = 0; k < kCareerCars; ++k)
-        for (int p = 0; p < kTuningPackages; ++p, w += 4) putWord(w, tuningBought[k][p]);
+        for (int p = 0; p < kTuningPackages; ++p, w += 4) writeLeInt32(w, tuningBought[k][p]);
     for (int i = 0; i < kRacePlacings; ++i) {
-        putWord(w, racePlacings[i].flag ? 1 : 0);
-        putWord(w + 4, racePlacings[i].place);
+        writeLeInt32(w, racePlacings[i].flag ? 1 : 0);
+        writeLeInt32(w + 4, racePlacings[i].place);
         w += 8;
     }
-    putWord(w, highestCompetition);
-    putWord(w + 4, careerPoints);
-    putWord(w + 8, money);
+    writeLeInt32(w, highestCompetition);
+    writeLeInt32(w + 4, careerPoints);
+    writeLeInt32(w + 8, money);
 }
 
 void decodeCareer(const uint8_t in[kCareerFileBytes]) {
     const uint8_t* r = in;
-    for (int k = 0; k < kCareerCars; ++k, r += 4) carUnlocked[k] = getWord(r) != 0 ? 1 : 0;
+    for (int k = 0; k < kCareerCars; ++k, r += 4) carUnlocked[k] = readLeInt32(r) != 0 ? 1 : 0;
     for (int k = 0; k < kCareerCars; ++k)
-        for (int p = 0; p < kTuningPackages; ++p, r += 4) tuningBought[k][p] = getWord(r);
+        for (int p = 0; p < kTuningPackages; ++p, r += 4) tuningBought[k][p] = readLeInt32(r);
     for (int i = 0; i < kRacePlacings; ++i) {
-        racePlacings[i].flag = getWord(r) != 0 ? 1 : 0;
-        racePlacings[i].place = getWord(r + 4);
+        racePlacings[i].flag = readLeInt32(r) != 0 ? 1 : 0;
+        racePlacings[i].place = readLeInt32(r + 4);
         r += 8;
     }
-    highestCompetition = getWord(r);
-    careerPoints = getWord(r + 4);
-    money = getWord(r + 8);
+    highestCompetition = readLeInt32(r);
+    careerPoints = readLeInt32(r + 4);
+    money = readLeInt32(r + 8);
 }
 
 bool careerFromBytes(const uint8_t* bytes, size_t size) {

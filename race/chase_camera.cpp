@@ -10,7 +10,7 @@
 #include "audio/sound_effect.h"
 #include "physics/physics.h"
 #include "race/race_state.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "vehicles/car.h"
 
 int32_t cameraMode = 0;

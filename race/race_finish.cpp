@@ -10,7 +10,7 @@
 #include "race/career.h"
 #include "race/race_state.h"
 #include "race/track_loading.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "shell/settings.h"
 
 uint8_t newCarMessageShown = 0;

@@ -3,8 +3,7 @@
 #include "math/phys_types.h"
 #include "physics/physics.h"
 #include "race/race_state.h"
-#include "shell/frame_clock.h"
-#include "shell/settings.h"
+#include "platform/frame_time.h"
 #include "vehicles/car.h"
 
 void advanceRaceClock(RaceClock& clock, float dt) {

@@ -6,7 +6,7 @@
 
 #include "math/vec_functions.h"
 #include "platform/data_file.h"
-#include "shell/settings.h"
+#include "platform/little_endian.h"
 
 RoutePoint routePoints[kMaxRoutePoints];
 int32_t routePointCount = 0;
@@ -43,22 +43,14 @@ std::vector<int32_t> readWords(const char* path) {
     std::vector<int32_t> words;
     dataFile = openDataFile(path, "rb");
     if (!dataFile) return words;
-    unsigned char b[4];
+    uint8_t b[4];
     while (std::fread(b, 1, 4, dataFile) == 4)
-        words.push_back(static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                             uint32_t(b[3]) << 24));
+        words.push_back(readLeInt32(b));
     std::fclose(dataFile);
     dataFile = nullptr;
     return words;
 }
 
-void putWord(std::vector<unsigned char>& out, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    out.push_back(u & 0xFF);
-    out.push_back((u >> 8) & 0xFF);
-    out.push_back((u >> 16) & 0xFF);
-    out.push_back((u >> 24) & 0xFF);
-}
 
 // Records that a file of words can really supply: its count, cut to the
 // capacity and to the complete records present; 0 for a missing file or a
@@ -96,14 +88,14 @@ void saveRoutePoints() {
     int32_t n = routePointCount;
     if (n < 0) n = 0;
     if (n > kMaxRoutePoints) n = kMaxRoutePoints;
-    std::vector<unsigned char> out;
-    putWord(out, n);
+    std::vector<uint8_t> out;
+    appendLeInt32(out, n);
     for (int32_t i = 0; i < n; i++) {
-        putWord(out, truncateToInt(routePoints[i].x));
-        putWord(out, truncateToInt(routePoints[i].y));
-        putWord(out, truncateToInt(routePoints[i].z));
-        putWord(out, truncateToInt(routePoints[i].w));
-        putWord(out, routePoints[i].k);
+        appendLeInt32(out, truncateToInt(routePoints[i].x));
+        appendLeInt32(out, truncateToInt(routePoints[i].y));
+        appendLeInt32(out, truncateToInt(routePoints[i].z));
+        appendLeInt32(out, truncateToInt(routePoints[i].w));
+        appendLeInt32(out, routePoints[i].k);
     }
     replaceDataFile("base/maps/5/points/level.ai", out.data(), out.size());
 }
@@ -130,13 +122,13 @@ void saveTrackObjects() {
     int32_t n = trackObjectCount;
     if (n < 0) n = 0;
     if (n > kMaxTrackObjects) n = kMaxTrackObjects;
-    std::vector<unsigned char> out;
-    putWord(out, n);
+    std::vector<uint8_t> out;
+    appendLeInt32(out, n);
     for (int32_t i = 0; i < n; i++) {
-        putWord(out, trackObjects[i].kind);
-        putWord(out, trackObjects[i].x);
-        putWord(out, trackObjects[i].y);
-        putWord(out, trackObjects[i].z);
+        appendLeInt32(out, trackObjects[i].kind);
+        appendLeInt32(out, trackObjects[i].x);
+        appendLeInt32(out, trackObjects[i].y);
+        appendLeInt32(out, trackObjects[i].z);
     }
     replaceDataFile("base/maps/objects_1.dat", out.data(), out.size());
 }

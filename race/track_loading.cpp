@@ -14,7 +14,6 @@
 #include "race/race_finish.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
-#include "shell/frame_clock.h"
 #include "shell/settings.h"
 #include "vehicles/car.h"
 #include "vehicles/track_bodies.h"

@@ -9,7 +9,7 @@
 #include "audio/music.h"
 #include "graphics/bitmap_font.h"
 #include "graphics/car_effects.h"
-#include "graphics/gl_entry_points.h"
+#include "platform/gl_entry_points.h"
 #include "graphics/garage_backdrop.h"
 #include "graphics/lamps.h"
 #include "graphics/post_processing.h"
@@ -27,9 +27,15 @@
 #include "race/race_step.h"
 #include "race/track_loading.h"
 #include "race/race_state.h"
+#include "shell/frame.h"
+#include "platform/frame_time.h"
+#include "shell/settings.h"
+#include "shell/run_flags.h"
 #include "shell/frame_clock.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
+
+uint8_t loadingPending = 1;
+float loadingTime = 0.0f;
 
 static float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 

@@ -6,14 +6,9 @@
 
 FrameTimer frameTimer;
 FrameClock frameClock;
-float frameTime = 0.0f;
 float rawFrameDelta = 0.0f;
 int32_t fpsFrameCount = 0;
 float framesPerSecond = 0.0f;
-uint8_t loadingPending = 1;
-float loadingTime = 0.0f;
-float musicFadeLevel = -1.5f;
-uint8_t menuMusicPending = 0;
 
 void initFrameTimer() {
     frameTimer = FrameTimer{};

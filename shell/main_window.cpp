@@ -9,6 +9,7 @@
 #include "menus/window_proc.h"
 #include "platform/message_box.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
 #include "vehicles/car.h"
 
 void* appInstance = nullptr;

@@ -1,21 +1,12 @@
 #include "shell/settings.h"
 
 #include "platform/data_file.h"
+#include "platform/little_endian.h"
+#include "shell/run_flags.h"
 
 GameSettings settings;
 const char* const kSettingsFilePath = ".\\base\\menu.inf";
 const GameSettings kDefaultSettings = {1, 800, 600, 32, 24, 1, 1, 1};
-
-int32_t postTargetSize[2];
-uint8_t keyDown[256];
-uint8_t keyLatch = 0;
-uint8_t debugOverlayOn = 0;
-uint8_t quitRequested = 0;
-uint8_t windowActive = 1;
-uint8_t fullscreenMode = 1;
-uint8_t applyPressed = 0;
-
-FILE* dataFile = nullptr;
 
 bool resolutionSize(int32_t index, int32_t* width, int32_t* height) {
     static const int32_t sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
@@ -25,25 +16,11 @@ bool resolutionSize(int32_t index, int32_t* width, int32_t* height) {
     return true;
 }
 
-static int32_t getWord(const uint8_t* at) {
-    const uint32_t u = static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
-                       (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
-    return static_cast<int32_t>(u);
-}
-
-static void putWord(uint8_t* at, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    at[0] = static_cast<uint8_t>(u);
-    at[1] = static_cast<uint8_t>(u >> 8);
-    at[2] = static_cast<uint8_t>(u >> 16);
-    at[3] = static_cast<uint8_t>(u >> 24);
-}
-
 bool settingsFromBytes(const uint8_t* bytes, size_t size) {
     const GameSettings& d = kDefaultSettings;
     const size_t whole = kSettingsFileBytes;
     const int words = static_cast<int>((size < whole ? size : whole) / 4);
-    auto word = [&](int i, int32_t fallback) { return i < words ? getWord(bytes + 4 * i) : fallback; };
+    auto word = [&](int i, int32_t fallback) { return i < words ? readLeInt32(bytes + 4 * i) : fallback; };
 
     settings.resolutionIndex = word(0, d.resolutionIndex);
     if (!resolutionSize(settings.resolutionIndex, &settings.screenWidth, &settings.screenHeight)) {
@@ -80,12 +57,12 @@ void encodeSettings(uint8_t out[kSettingsFileBytes]) {
         if (settings.screenWidth == 800) index = 1;
         if (settings.screenWidth == 1024) index = 2;
     }
-    putWord(out + 0, index);
-    putWord(out + 4, settings.colourBits);
-    putWord(out + 8, settings.depthBits);
-    putWord(out + 12, settings.soundEnabled ? 1 : 0);
-    putWord(out + 16, settings.musicEnabled ? 1 : 0);
-    putWord(out + 20, settings.mouseSteerFactor);
+    writeLeInt32(out + 0, index);
+    writeLeInt32(out + 4, settings.colourBits);
+    writeLeInt32(out + 8, settings.depthBits);
+    writeLeInt32(out + 12, settings.soundEnabled ? 1 : 0);
+    writeLeInt32(out + 16, settings.musicEnabled ? 1 : 0);
+    writeLeInt32(out + 20, settings.mouseSteerFactor);
 }
 
 bool saveSettingsFile(const char* path) {

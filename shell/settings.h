@@ -1,9 +1,7 @@
 #pragma once
-// The settings from "menu.inf" and the flags that the entry, the window
-// procedure, the frame function and the driving share.
+// The display and sound settings of "menu.inf", read at start and written at exit.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 struct GameSettings {
     int32_t resolutionIndex;   // 0 = 640 x 480, 1 = 800 x 600, 2 = 1024 x 768
@@ -24,18 +22,6 @@ enum : int { kSettingsFileWords = 6, kSettingsFileBytes = 24 };
 // the options screen offers: 800 x 600, 32-bit colour, 24-bit depth, sound
 // and music on, mouse factor 1.
 extern const GameSettings kDefaultSettings;
-
-extern int32_t postTargetSize[2];  // glow and luminance targets, pixels: 512 x 512
-extern uint8_t keyDown[256];       // 1 while the key of that virtual-key code is held
-extern uint8_t keyLatch;           // one-shot latch of C and G
-extern uint8_t debugOverlayOn;     // the frame draws the debug overlay
-extern uint8_t quitRequested;      // the quit screen's "Yes": ends the message loop
-extern uint8_t windowActive;       // frames run only while set; starts 1
-extern uint8_t fullscreenMode;     // full screen requested; starts 1
-extern uint8_t applyPressed;       // "  Apply" was pressed on the options screen
-
-// The one stream through which data files are read, one at a time.
-extern FILE* dataFile;
 
 // The size of a resolution index; false (nothing written) for any other index.
 bool resolutionSize(int32_t index, int32_t* width, int32_t* height);

@@ -14,10 +14,13 @@
 #include "race/race_step.h"
 #include "race/track_loading.h"
 #include "race/race_state.h"
-#include "shell/frame_clock.h"
+#include "platform/key_state.h"
+#include "shell/settings.h"
+#include "shell/run_flags.h"
+#include "graphics/render_targets.h"
+#include "shell/frame.h"
 #include "shell/intro_video.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
 
 const char* const kPublisherUrl = KORVESSA_PUBLISHER_URL;
 

@@ -1,8 +1,7 @@
 #include "vehicles/car.h"
 
 #include "math/vec_functions.h"
-#include "shell/frame_clock.h"
-#include "shell/settings.h"
+#include "platform/frame_time.h"
 
 Car cars[4];
 CarForceCallback carForceCallback;

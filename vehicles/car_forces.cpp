@@ -5,7 +5,7 @@
 #include "audio/game_sounds.h"
 #include "math/heading.h"
 #include "math/vec_functions.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "shell/settings.h"
 #include "vehicles/car.h"
 #include "vehicles/car_forces.h"

@@ -9,8 +9,7 @@
 #include "math/vec_functions.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
-#include "shell/frame_clock.h"
-#include "shell/settings.h"
+#include "platform/frame_time.h"
 #include "vehicles/car.h"
 #include "vehicles/driving_common.h"
 

@@ -8,7 +8,7 @@
 #include "math/vector3.h"
 #include "physics/physics.h"
 #include "race/race_state.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "vehicles/car.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "physics/physics.h"
 #include "platform/data_file.h"
-#include "shell/settings.h"
+#include "platform/little_endian.h"
 #include "vehicles/car.h"
 #include "vehicles/pedestrian.h"
 
@@ -31,30 +31,6 @@ const char* const kSpawnFiles[20] = {
 
 constexpr float kNearestFreeDistanceSquared = 900;  // 30 units
 
-uint32_t wordAt(const unsigned char* b) {
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-float floatAt(const unsigned char* b) {
-    const uint32_t u = wordAt(b);
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
-
-void putWord(std::vector<unsigned char>& out, uint32_t u) {
-    out.push_back(u & 0xFF);
-    out.push_back((u >> 8) & 0xFF);
-    out.push_back((u >> 16) & 0xFF);
-    out.push_back((u >> 24) & 0xFF);
-}
-
-void putFloat(std::vector<unsigned char>& out, float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    putWord(out, u);
-}
-
 // Points the count may really index: 0 to 1000.
 int32_t clampedCount(int32_t n) { return std::max(0, std::min(n, kMaxPedestrianSpawnPoints)); }
 
@@ -72,7 +48,7 @@ void loadPedestrianSpawnPoints(int32_t track) {
     int32_t n = 0;
     if (track >= 1 && track <= 20) {
         // Bytes past the count and the 1000 points are never used; they are not read.
-        std::vector<unsigned char> bytes(4 + 12 * kMaxPedestrianSpawnPoints);
+        std::vector<uint8_t> bytes(4 + 12 * kMaxPedestrianSpawnPoints);
         size_t got = 0;
         dataFile = openDataFile(kSpawnFiles[track - 1], "rb");
         if (dataFile) {
@@ -82,17 +58,17 @@ void loadPedestrianSpawnPoints(int32_t track) {
         }
         bytes.resize(got);
         if (bytes.size() >= 4) {
-            const int32_t count = static_cast<int32_t>(wordAt(bytes.data()));
+            const int32_t count = static_cast<int32_t>(readLe32(bytes.data()));
             const int64_t present = (static_cast<int64_t>(bytes.size()) - 4) / 12;
             n = clampedCount(count);
             if (n > present) n = static_cast<int32_t>(present);
         }
         for (int32_t i = 0; i < n; i++) {
-            const unsigned char* r = bytes.data() + 4 + 12 * i;
+            const uint8_t* r = bytes.data() + 4 + 12 * i;
             PedestrianSpawnPoint& p = pedestrianSpawnPoints[i];
-            p.x = floatAt(r);
-            p.y = floatAt(r + 4);
-            p.z = floatAt(r + 8);
+            p.x = readLeFloat(r);
+            p.y = readLeFloat(r + 4);
+            p.z = readLeFloat(r + 8);
             p.occupied = false;
         }
     }
@@ -103,12 +79,12 @@ void loadPedestrianSpawnPoints(int32_t track) {
 void savePedestrianSpawnPoints() {
     pedestrianSpawnCount = pedestrianSpawnDrawCount;
     const int32_t n = clampedCount(pedestrianSpawnCount);
-    std::vector<unsigned char> out;
-    putWord(out, static_cast<uint32_t>(n));
+    std::vector<uint8_t> out;
+    appendLe32(out, static_cast<uint32_t>(n));
     for (int32_t i = 0; i < n; i++) {
-        putFloat(out, pedestrianSpawnPoints[i].x);
-        putFloat(out, pedestrianSpawnPoints[i].y);
-        putFloat(out, pedestrianSpawnPoints[i].z);
+        appendLeFloat(out, pedestrianSpawnPoints[i].x);
+        appendLeFloat(out, pedestrianSpawnPoints[i].y);
+        appendLeFloat(out, pedestrianSpawnPoints[i].z);
     }
     replaceDataFile("base/maps/1/points/dudes.dat", out.data(), out.size());
 }

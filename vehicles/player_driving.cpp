@@ -10,7 +10,7 @@
 #include "math/vec_functions.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
-#include "shell/frame_clock.h"
+#include "platform/key_state.h"
 #include "shell/settings.h"
 #include "vehicles/car.h"
 #include "vehicles/driving_common.h"

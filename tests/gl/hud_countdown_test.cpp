@@ -8,7 +8,7 @@
 #include "race/career.h"
 #include "race/race_finish.h"
 #include "race/race_state.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "shell/settings.h"
 
 namespace {

@@ -16,7 +16,10 @@
 #include "race/career.h"
 #include "race/race_finish.h"
 #include "race/race_state.h"
-#include "shell/frame_clock.h"
+#include "platform/key_state.h"
+#include "shell/settings.h"
+#include "graphics/render_targets.h"
+#include "shell/frame.h"
 #include "assets/car_models.h"
 #include "sim/race_driver.h"
 

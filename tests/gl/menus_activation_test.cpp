@@ -8,9 +8,10 @@
 #include "menus/game_screen.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
-#include "shell/frame_clock.h"
-#include "shell/main_window.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
+#include "graphics/render_targets.h"
+#include "shell/main_window.h"
 
 namespace {
 

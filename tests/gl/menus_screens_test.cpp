@@ -25,8 +25,9 @@
 #include "platform/bmp_reader.h"
 #include "platform/window.h"
 #include "race/career.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
 #include "support/paths.h"
 #include "vehicles/car.h"
 

@@ -8,7 +8,7 @@
 #include "physics/physics.h"
 #include "race/chase_camera.h"
 #include "race/race_state.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "support/gl_context.h"
 #include "support/paths.h"
 #include "vehicles/car.h"

@@ -11,7 +11,7 @@
 #include "race/career.h"
 #include "race/race_state.h"
 #include "race/race_step.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "race/route_points.h"
 #include "support/paths.h"
 #include "tests/gl/renderer_scene.h"

@@ -25,8 +25,6 @@
 #include "menus/game_screen.h"
 #include "physics/physics.h"
 #include "race/chase_camera.h"
-#include "race/chase_camera.h"
-#include "race/track_loading.h"
 #include "race/track_loading.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"

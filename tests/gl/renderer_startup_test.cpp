@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/gl_entry_points.h"
+#include "platform/gl_entry_points.h"
 #include "graphics/render_targets.h"
 #include "graphics/renderer.h"
 #include "graphics/shader_programs.h"

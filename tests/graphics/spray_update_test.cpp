@@ -1,5 +1,5 @@
 #include "graphics/spray_particles.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 
 #include <gtest/gtest.h>
 

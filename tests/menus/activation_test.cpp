@@ -3,8 +3,9 @@
 #include "audio/music.h"
 #include "menu_fixture.h"
 #include "menus/window_proc.h"
-#include "shell/frame_clock.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
+#include "shell/frame.h"
 
 namespace menutest {
 namespace {

@@ -7,6 +7,7 @@
 #include "menu_fixture.h"
 #include "menus/window_proc.h"
 #include "race/career.h"
+#include "platform/key_state.h"
 #include "shell/settings.h"
 
 namespace menutest {

@@ -15,8 +15,11 @@
 #include "race/career.h"
 #include "race/race_state.h"
 #include "race/track_loading.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
+#include "platform/key_state.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
+#include "shell/frame.h"
 #include "vehicles/car.h"
 
 namespace menutest {

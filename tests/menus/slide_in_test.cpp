@@ -11,7 +11,7 @@
 #include "menus/window_proc.h"
 #include "assets/car_models.h"
 #include "race/career.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 #include "shell/settings.h"
 #include "vehicles/car.h"
 

@@ -5,7 +5,7 @@
 
 #include "race/chase_camera.h"
 #include "race/race_state.h"
-#include "shell/frame_clock.h"
+#include "platform/frame_time.h"
 
 namespace {
 

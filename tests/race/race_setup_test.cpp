@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/mesh_model.h"
+#include "audio/music.h"
 #include "menus/game_screen.h"
 #include "race/career.h"
 #include "race/race_step.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/perf_counter.h"
+#include "platform/frame_time.h"
 #include "shell/frame_clock.h"
 
 namespace {

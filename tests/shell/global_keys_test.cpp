@@ -7,7 +7,8 @@
 #include "platform/win_messages.h"
 #include "race/chase_camera.h"
 #include "race/race_state.h"
-#include "shell/settings.h"
+#include "platform/key_state.h"
+#include "shell/run_flags.h"
 #include "shell/win_main.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/settings.h"
+#include "shell/run_flags.h"
 #include "support/paths.h"
 
 namespace {

@@ -17,7 +17,8 @@
 #include "platform/window.h"
 #include "race/career.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
+#include "platform/key_state.h"
+#include "shell/run_flags.h"
 #include "shell/win_main.h"
 #include "support/paths.h"
 

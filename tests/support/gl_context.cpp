@@ -1,6 +1,6 @@
 #include "support/gl_context.h"
 
-#include "graphics/gl_entry_points.h"
+#include "platform/gl_entry_points.h"
 
 namespace testsupport {
 

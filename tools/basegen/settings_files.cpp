@@ -7,6 +7,7 @@
 
 #include "race/career.h"
 #include "shell/settings.h"
+#include "shell/run_flags.h"
 
 namespace basegen {
 

@@ -1,4 +1,4 @@
-#include "graphics/gl_entry_points.h"
+#include "platform/gl_entry_points.h"
 
 MultitextureState multitexture;
 ShaderEntryPoints shaderEntryPoints;

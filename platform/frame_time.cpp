@@ -1,0 +1,3 @@
+#include "platform/frame_time.h"
+
+float frameTime = 0.0f;

@@ -1,0 +1,3 @@
+#include "platform/key_state.h"
+
+uint8_t keyDown[256];
