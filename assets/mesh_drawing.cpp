@@ -1,8 +1,9 @@
-#include "assets/bmp_textures.h"
 #include "assets/mesh_model.h"
+
+#include "assets/bmp_textures.h"
+#include "assets/tga_texture.h"
 #include "assets/texture_generation.h"
 #include "platform/gl_entry_points.h"
-#include "race/chase_camera.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -25,7 +26,34 @@ struct MeshDrawCache {
     int32_t meshCount, triangleCount, vertexCount;
 };
 
-void releaseMeshDrawCache(MeshDrawCache* cache) { delete cache; }
+namespace {
+
+// Skipping name 0 keeps models that never had textures free of GL calls, so
+// they can be released without a context.
+void releaseMeshDrawing(MeshModel& model) {
+    delete model.drawCache;
+    model.drawCache = nullptr;
+    for (int32_t i = 0; i < model.materialCount; ++i) {
+        if (model.materials[i].texture != 0) glDeleteTextures(1, &model.materials[i].texture);
+        model.materials[i].texture = 0;
+    }
+}
+
+}  // namespace
+
+void MeshModel::loadMaterialTextures() {
+    releaseDrawing = releaseMeshDrawing;
+    for (int32_t i = 0; i < materialCount; ++i) {
+        ModelMaterial& m = materials[i];
+        if (!m.textureFile || m.textureFile[0] == '\0') {
+            m.texture = 0;
+        } else if (std::strstr(m.textureFile, ".tga")) {
+            m.texture = createTgaTexture(m.textureFile);
+        } else {
+            m.texture = createBmpTexture(m.textureFile);
+        }
+    }
+}
 
 namespace {
 
@@ -130,12 +158,13 @@ void fillDrawCache(MeshDrawCache& c, const MeshModel& m) {
 
 }  // namespace
 
-void MeshModel::drawMeshes(bool cullFar) {
+void MeshModel::drawMeshes(bool cullFar, const PhysVec& viewer) {
     glDisable(GL_CULL_FACE);
     const bool textured = glIsEnabled(GL_TEXTURE_2D);
 
     if (!cacheMatches(drawCache, *this)) {
         if (!drawCache) drawCache = new MeshDrawCache;
+        releaseDrawing = releaseMeshDrawing;
         fillDrawCache(*drawCache, *this);
     }
     const MeshDrawCache& cache = *drawCache;
@@ -150,8 +179,8 @@ void MeshModel::drawMeshes(bool cullFar) {
             keptFirst[i] = static_cast<int>(keptCorners.size());
             for (int c = cache.meshFirst[i]; c < cache.meshFirst[i + 1]; c += 3) {
                 const float* first = corners + static_cast<size_t>(c) * kFloatsPerCorner;
-                const float dx = first[kCornerX] - viewerPosition.x;
-                const float dz = first[kCornerZ] - viewerPosition.z;
+                const float dx = first[kCornerX] - viewer.x;
+                const float dz = first[kCornerZ] - viewer.z;
                 if (dx * dx + dz * dz > kFarCullSquared) continue;
                 for (int n = 0; n < 3; ++n) keptCorners.push_back(static_cast<GLuint>(c + n));
             }
@@ -278,7 +307,7 @@ void MeshModel::assignTransparencyBands() {
     }
 }
 
-void MeshModel::drawReflective() {
+void MeshModel::drawReflective(uint32_t cubeMap) {
     glDisable(GL_CULL_FACE);
     const bool textured = glIsEnabled(GL_TEXTURE_2D);
     // Each textured mesh sets the reflection up anew; the matrix pushed for the
@@ -302,7 +331,7 @@ void MeshModel::drawReflective() {
                 glMatrixMode(GL_TEXTURE);
                 glPopMatrix();
             }
-            enableCubeMapReflection();
+            enableCubeMapReflection(cubeMap);
             pushed = true;
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_EXT);
             glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, GL_ADD);
@@ -403,12 +432,12 @@ void MeshModel::drawSphereMapped() {
     disableSphereMapping();
 }
 
-void MeshModel::drawReflectionOverlay() {
+void MeshModel::drawReflectionOverlay(uint32_t cubeMap) {
     glDisable(GL_CULL_FACE);
     glColor4f(0.1f, 0.1f, 0.1f, 0.01f);
     glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ZERO);
     glBindTexture(GL_TEXTURE_2D, bmpTextures[49]);
-    enableCubeMapReflection();
+    enableCubeMapReflection(cubeMap);
     const int n = flatCount(*this);
     for (int i = 0; i < n; ++i) {
         glBegin(GL_TRIANGLES);

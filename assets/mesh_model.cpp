@@ -1,11 +1,8 @@
 #include "assets/mesh_model.h"
 
-#include "assets/bmp_textures.h"
-#include "assets/tga_texture.h"
 #include "platform/data_file.h"
 #include "platform/little_endian.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,23 +11,18 @@
 MeshModel::MeshModel()
     : meshCount(0), meshes(nullptr), materialCount(0), materials(nullptr),
       triangleCount(0), triangles(nullptr), vertexCount(0), vertices(nullptr),
-      drawCache(nullptr) {}
+      drawCache(nullptr), releaseDrawing(nullptr) {}
 
 MeshModel::~MeshModel() { releaseData(); }
 
 void MeshModel::releaseData() {
-    releaseMeshDrawCache(drawCache);
-    drawCache = nullptr;
+    if (releaseDrawing) releaseDrawing(*this);
+    releaseDrawing = nullptr;
     if (meshes) {
         for (int32_t i = 0; i < meshCount; ++i) delete[] meshes[i].triangleIndices;
     }
     if (materials) {
-        for (int32_t i = 0; i < materialCount; ++i) {
-            // Skipping name 0 keeps models that never had textures free of GL calls,
-            // so they can be released without a context.
-            if (materials[i].texture != 0) glDeleteTextures(1, &materials[i].texture);
-            delete[] materials[i].textureFile;
-        }
+        for (int32_t i = 0; i < materialCount; ++i) delete[] materials[i].textureFile;
     }
     delete[] meshes;
     delete[] materials;
@@ -41,19 +33,6 @@ void MeshModel::releaseData() {
     materials = nullptr;
     triangles = nullptr;
     vertices = nullptr;
-}
-
-void MeshModel::loadMaterialTextures() {
-    for (int32_t i = 0; i < materialCount; ++i) {
-        ModelMaterial& m = materials[i];
-        if (!m.textureFile || m.textureFile[0] == '\0') {
-            m.texture = 0;
-        } else if (std::strstr(m.textureFile, ".tga")) {
-            m.texture = createTgaTexture(m.textureFile);
-        } else {
-            m.texture = createBmpTexture(m.textureFile);
-        }
-    }
 }
 
 Ms3dModel::Ms3dModel() = default;

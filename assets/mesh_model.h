@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "math/phys_types.h"
+
 // Capacity of a model's flat triangle list and of triangleCentroids.
 constexpr int kFlatTriangleCapacity = 5000;
 
@@ -52,7 +54,6 @@ struct FlatTriangle {
 
 // Drawing-side copy of a model's geometry, built on its first draw (mesh_drawing.cpp).
 struct MeshDrawCache;
-void releaseMeshDrawCache(MeshDrawCache* cache);
 
 class MeshModel {
 public:
@@ -62,18 +63,21 @@ public:
 
     // Frees every array, string and GL texture; safe on an empty model.
     void releaseData();
+
+    // Textures, drawing and the flat list (mesh_drawing.cpp).
     // Creates the GL texture of every material from its textureFile.
     void loadMaterialTextures();
-
-    // Drawing and the flat list (mesh_drawing.cpp).
-    void drawMeshes(bool cullFar);
+    // Every mesh with its material's texture. With cullFar, a triangle whose
+    // first corner lies more than 400 units across from viewer is left out.
+    void drawMeshes(bool cullFar, const PhysVec& viewer = PhysVec());
     void buildFlatTriangles();
     void sortFlatTriangles(float x, float y, float z);
     void collectCentroids();
-    void drawReflective();
+    // The two reflective draws take the cube map they reflect.
+    void drawReflective(uint32_t cubeMap);
     void drawFlatDecal();
     void drawSphereMapped();
-    void drawReflectionOverlay();
+    void drawReflectionOverlay(uint32_t cubeMap);
     void assignTransparencyBands();
 
     FlatTriangle flatTriangles[kFlatTriangleCapacity];  // not cleared by the constructor
@@ -89,6 +93,10 @@ public:
     // above on the first draw and dropped with them. Models are not edited
     // after loading, so the copy stays valid until releaseData.
     MeshDrawCache* drawCache;
+    // Frees what drawing made of the model, its GL textures and draw cache.
+    // Set by the first texture load or draw: a model that is never drawn,
+    // such as a track's collision model, makes no GL call at all.
+    void (*releaseDrawing)(MeshModel& model);
 };
 
 class Ms3dModel : public MeshModel {

@@ -1,7 +1,5 @@
 #include "assets/texture_generation.h"
 
-#include "graphics/render_targets.h"
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -10,7 +8,7 @@ void transposeMatrix4(const float in[16], float out[16]) {
         for (int c = 0; c < 4; ++c) out[4 * r + c] = in[4 * c + r];
 }
 
-void enableCubeMapReflection() {
+void enableCubeMapReflection(uint32_t cubeMap) {
     glEnable(GL_TEXTURE_CUBE_MAP_ARB);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
@@ -18,7 +16,7 @@ void enableCubeMapReflection() {
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP_ARB);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP_ARB);
     glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP_ARB);
-    glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, renderTargets.cubeMap);
+    glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, cubeMap);
     glColor4f(1, 0, 0, 1);
     float modelview[16];
     float transposed[16];

@@ -22,7 +22,8 @@
 #include "platform/message_box.h"
 #include "race/race_state.h"
 #include "race/race_step.h"
-#include "race/track_loading.h"
+#include "race/track_world.h"
+#include "shell/race_session.h"
 #include "platform/frame_time.h"
 #include "shell/settings.h"
 #include "shell/frame.h"
@@ -136,7 +137,7 @@ void BM_RaceStepFloor_PhysicsAdvance(benchmark::State& state) {
         return;
     }
     const auto start = Clock::now();
-    for (auto _ : state) simulator->advance(frameTime * 0.028f, 4);
+    for (auto _ : state) simulator->advance(frameTime * kSimSecondsPerFrameUnit, kRaceSubSteps);
     floors[kAdvance] = seconds(start) / state.iterations();
     state.counters["seconds"] = floors[kAdvance];
     unloadTrack();

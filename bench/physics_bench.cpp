@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "physics/physics.h"
+#include "race/race_step.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ struct LayerRace {
         for (int i = 0; i < 100; ++i) step();
     }
     ~LayerRace() { PhysSimulator::destroy(sim); }
-    void step() { sim->advance(0.028f, 4); }
+    void step() { sim->advance(kSimSecondsPerFrameUnit, kRaceSubSteps); }
 };
 
 // Bullet's own vehicle: the same hull, four raycast wheels reaching as far as

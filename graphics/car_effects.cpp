@@ -5,12 +5,14 @@
 #include "assets/car_models.h"
 #include "assets/tga_texture.h"
 #include "graphics/particle_emitter.h"
+#include "math/transform_matrix.h"
 #include "math/vector3.h"
 #include "physics/physics.h"
 #include "race/chase_camera.h"
 #include "race/race_state.h"
 #include "platform/frame_time.h"
 #include "vehicles/car.h"
+#include "vehicles/effect_steering.h"
 
 namespace {
 
@@ -23,7 +25,29 @@ void drawAt(ParticleEmitter& emitter, const Vector3& anchor, uint32_t texture) {
     emitter.draw(anchor.x, anchor.y, anchor.z, cameraEye.x, cameraEye.y, cameraEye.z, texture);
 }
 
+void steer(ParticleEmitter& emitter, const EffectSteering& steering) {
+    emitter.startLife = steering.startLife;
+    emitter.respawn = steering.respawn;
+    for (int k = 0; k < 3; ++k) emitter.color[k] = steering.color[k];
+}
+
+EffectSteering steeringOf(const ParticleEmitter& emitter) {
+    EffectSteering steering;
+    steering.startLife = emitter.startLife;
+    steering.respawn = emitter.respawn;
+    for (int k = 0; k < 3; ++k) steering.color[k] = emitter.color[k];
+    return steering;
+}
+
 }  // namespace
+
+void resetCarEffectSteering() {
+    for (int i = 0; i < 4; ++i) {
+        carEffectSteering[i].dust = steeringOf(dustEmitters[i]);
+        carEffectSteering[i].fire = steeringOf(firePipeEmitters[i]);
+        carEffectSteering[i].smoke = steeringOf(smokePipeEmitters[i]);
+    }
+}
 
 void drawCarEffects() {
     const uint32_t dustTexture = tgaTextures[kDustTexture].glName;
@@ -35,18 +59,14 @@ void drawCarEffects() {
         const PhysMat3 rotation = car.body->getRotation();
         PhysVec forward = rotation.column(0);
         forward.normalize();
-        const PhysTransform t = car.body->getTransform();
-        const PhysVec& c0 = t.rot.column(0);
-        const PhysVec& c1 = t.rot.column(1);
-        const PhysVec& c2 = t.rot.column(2);
-        const Mat4 m = Mat4::fromRows(c0.x, c1.x, c2.x, t.pos.x, c0.y, c1.y, c2.y, t.pos.y, c0.z, c1.z,
-                                      c2.z, t.pos.z, 0, 0, 0, 1);
+        const Mat4 m = transformMatrix(car.body->getTransform());
 
         // Dust streams away against the direction of travel; a car at rest gives zero.
         PhysVec dustBase = PhysVec::negated(car.body->getVelocity());
         dustBase.normalize();
         dustBase.scaleBy(kDustSpeed);
         ParticleEmitter& dust = dustEmitters[i];
+        steer(dust, carEffectSteering[i].dust);
         dust.update(frameTime, dustBase.x, dustBase.y, dustBase.z);
         const float* g = car.wheelGroundDistance;
         const Vector3 dustAnchors[4] = {Vector3(2, -g[0], -1.1f), Vector3(2, -g[1], 1.1f),
@@ -60,6 +80,8 @@ void drawCarEffects() {
         const PhysVec exhaustBase = PhysVec::scaled(forward, kExhaustSpeed);
         ParticleEmitter& fire = firePipeEmitters[i];
         ParticleEmitter& smoke = smokePipeEmitters[i];
+        steer(fire, carEffectSteering[i].fire);
+        steer(smoke, carEffectSteering[i].smoke);
         fire.update(frameTime, exhaustBase.x, exhaustBase.y, exhaustBase.z);
         smoke.update(frameTime, exhaustBase.x, exhaustBase.y, exhaustBase.z);
         const bool knownModel = car.modelIndex >= 0 && car.modelIndex < kCarModelCount;

@@ -6,6 +6,7 @@
 
 #include "assets/bmp_textures.h"
 #include "graphics/shader_programs.h"
+#include "math/transform_matrix.h"
 #include "math/vector3.h"
 #include "race/route_points.h"
 #include "vehicles/car.h"
@@ -60,13 +61,7 @@ void walkTrackObjectBodies() {
     for (int32_t i = 0; i < count; ++i) {
         PhysRigidBody* body = trackObjects[i].body;
         if (!body) continue;  // an object whose body was never made has no pose
-        const PhysTransform t = body->getTransform();
-        const PhysVec& c0 = t.rot.columns[0];
-        const PhysVec& c1 = t.rot.columns[1];
-        const PhysVec& c2 = t.rot.columns[2];
-        const Mat4 m = Mat4::fromRows(c0.x, c1.x, c2.x, t.pos.x, c0.y, c1.y, c2.y, t.pos.y, c0.z, c1.z, c2.z,
-                                      t.pos.z, 0, 0, 0, 1)
-                           .multiply(Mat4());
+        const Mat4 m = transformMatrix(body->getTransform()).multiply(Mat4());
         glPushMatrix();
         glMultMatrixf(m.m);
         glPopMatrix();

@@ -24,8 +24,7 @@ constexpr float kGarageWheelDrop = 0.48f;  // wheels below wheelHeight, no suspe
 
 void applySway(const void*) {
     glTranslatef(0, -0.5f, -10.5f);
-    glRotatef(std::sin(menuClock * 0.017f) * 5.0f + 10.0f, 1, 0, 0);
-    glRotatef(std::sin(menuClock * 0.01f) * -60.0f, 0, 1, 0);
+    applyGarageSwayRotation();
 }
 
 struct GarageWheel {
@@ -44,6 +43,15 @@ void applyGarageWheel(const void* context) {
 }
 
 }  // namespace
+
+float garageSwayTilt(float clock) { return std::sin(clock * 0.017f) * 5.0f + 10.0f; }
+
+float garageSwayTurn(float clock) { return std::sin(clock * 0.01f) * -60.0f; }
+
+void applyGarageSwayRotation() {
+    glRotatef(garageSwayTilt(menuClock), 1, 0, 0);
+    glRotatef(garageSwayTurn(menuClock), 0, 1, 0);
+}
 
 void drawGarageBackdrop() {
     viewerDirection.set(0, 0, -1);
@@ -96,6 +104,6 @@ void drawGarageBackdrop() {
         glBindTexture(GL_TEXTURE_2D, renderTargets.scene);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, width, height, 0);
     }
-    postProcessPass(kPassBlur, 0);
-    postProcessPass(kPassBlur, 1);
+    postProcessPass(kPassBlur, kFromScene);
+    postProcessPass(kPassBlur, kFromGlow);
 }

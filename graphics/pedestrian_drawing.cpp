@@ -4,6 +4,7 @@
 
 #include "assets/mesh_model.h"
 #include "graphics/lamps.h"
+#include "math/transform_matrix.h"
 #include "math/modelview_inverse.h"
 #include "math/vector3.h"
 #include "physics/physics.h"
@@ -23,15 +24,6 @@ const char* const kModelFiles[kPedestrianModelCount] = {
 // Model of each body part, in part order.
 const int kPartModel[kPedestrianParts] = {0, 1, 2, 3, 6, 7, 8, 9};
 
-Mat4 bodyMatrix(PhysRigidBody* body) {
-    const PhysTransform t = body->getTransform();
-    const PhysVec& c0 = t.rot.column(0);
-    const PhysVec& c1 = t.rot.column(1);
-    const PhysVec& c2 = t.rot.column(2);
-    return Mat4::fromRows(c0.x, c1.x, c2.x, t.pos.x, c0.y, c1.y, c2.y, t.pos.y, c0.z, c1.z, c2.z, t.pos.z, 0, 0, 0,
-                          1);
-}
-
 }  // namespace
 
 void loadPedestrianModels() {
@@ -48,7 +40,7 @@ void Pedestrian::draw() {
     if (!isCreated()) return;
     for (int k = 0; k < kPedestrianParts; k++) {
         MeshModel* model = pedestrianPartModels[kPartModel[k]];
-        const Mat4 m = bodyMatrix(parts[k]);
+        const Mat4 m = transformMatrix(parts[k]->getTransform());
 
         // The lamps go into the part's own space first.
         glPushMatrix();

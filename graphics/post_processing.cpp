@@ -15,7 +15,8 @@
 #include "menus/menu_drawing.h"
 #include "physics/physics.h"
 #include "race/chase_camera.h"
-#include "race/track_loading.h"
+#include "race/track_world.h"
+#include "graphics/track_scene.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "vehicles/car.h"
@@ -39,11 +40,6 @@ void lightStepIdentity() {
     glGetFloatv(GL_MODELVIEW_MATRIX, inverseModelview);
     transformLightsToObjectSpace();
     glPopMatrix();
-}
-
-void applyMenuSwayRotation() {
-    glRotatef(std::sin(menuClock * 0.017f) * 5.0f + 10.0f, 1, 0, 0);
-    glRotatef(std::sin(menuClock * 0.01f) * -60.0f, 0, 1, 0);
 }
 
 void mirrorReflectionImage() {
@@ -171,7 +167,7 @@ void renderReflectionTexture(bool race) {
         uniform4f(lightUniforms.ambientColor, 0.2f, 0.2f, 0.2f, 1);
         lightStepIdentity();
         glPushMatrix();
-        applyMenuSwayRotation();
+        applyGarageSwayRotation();
         uploadLightVectors();
         if (garageModel) garageModel->drawMeshes(false);
         glPopMatrix();
@@ -215,7 +211,7 @@ void captureCubeMap(float x, float y, float z) {
         glRotatef(-angle * 57.2958f, axis.x, axis.y, axis.z);
         glTranslatef(-x, -y, -z);
         glEnable(GL_LIGHTING);
-        if (trackCollisionModel) trackCollisionModel->drawMeshes(true);
+        if (trackCollisionModel) trackCollisionModel->drawMeshes(true, viewerPosition);
         glDisable(GL_LIGHTING);
         glDisable(GL_FOG);
         drawSkyBox(0, -1000, 0, 8000, 3000, 8000);

@@ -9,7 +9,14 @@ struct ToneMapSettings {
 };
 extern ToneMapSettings toneMapSettings;
 
+// Pass types.
 enum : int { kPassBlur = 2, kPassToneMap = 3 };
+// Pass kinds: the image a pass reads and, for a blur, its direction.
+enum : int {
+    kFromScene = 0,              // the scene image; a blur runs across
+    kFromGlow = 1,               // the glow image; a blur runs down
+    kFromGlowWithLuminance = 2,  // the glow image; a blur runs across and refreshes the luminance image
+};
 
 // Kind 0 reads the scene image, others the glow image; an even blur kind blurs
 // across, an odd one down; blur kind 2 refreshes the luminance image too.

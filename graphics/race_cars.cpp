@@ -6,6 +6,7 @@
 #include "graphics/lamps.h"
 #include "graphics/render_targets.h"
 #include "graphics/shader_programs.h"
+#include "math/transform_matrix.h"
 #include "math/modelview_inverse.h"
 #include "math/vector3.h"
 #include "physics/physics.h"
@@ -16,14 +17,7 @@ namespace {
 constexpr float kSteeringToDegrees = 57.324f;  // not 180 / pi
 constexpr float kBodyLift = 0.15f;             // body drawn above its physics position
 
-Mat4 bodyMatrix(const Car& car) {
-    const PhysTransform t = car.body->getTransform();
-    const PhysVec& c0 = t.rot.columns[0];
-    const PhysVec& c1 = t.rot.columns[1];
-    const PhysVec& c2 = t.rot.columns[2];
-    return Mat4::fromRows(c0.x, c1.x, c2.x, t.pos.x, c0.y, c1.y, c2.y, t.pos.y, c0.z, c1.z, c2.z, t.pos.z, 0, 0, 0,
-                          1);
-}
+Mat4 bodyMatrix(const Car& car) { return transformMatrix(car.body->getTransform()); }
 
 struct WheelDraw {
     const Mat4* body;

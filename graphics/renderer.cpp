@@ -11,6 +11,7 @@
 #include "assets/bmp_textures.h"
 #include "assets/tga_texture.h"
 #include "graphics/bitmap_font.h"
+#include "graphics/car_effects.h"
 #include "platform/gl_entry_points.h"
 #include "graphics/particle_emitter.h"
 #include "graphics/render_targets.h"
@@ -247,6 +248,7 @@ bool initRenderer() {
     for (int i = 0; i < 4; ++i) firePipeEmitters[i].load("base/effects/firepipe.eff");
     for (int i = 0; i < 4; ++i) smokePipeEmitters[i].load("base/effects/smokepipe.eff");
     for (int i = 0; i < 4; ++i) dustEmitters[i].load("base/effects/dust.eff");
+    resetCarEffectSteering();
 
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!extensions || !strstr(extensions, "GL_ARB_shading_language_100") ||

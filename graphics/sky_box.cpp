@@ -7,7 +7,8 @@
 #include "race/chase_camera.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
-#include "race/track_loading.h"
+#include "race/track_world.h"
+#include "graphics/track_scene.h"
 #include "platform/frame_time.h"
 #include "vehicles/car.h"
 

@@ -9,6 +9,7 @@
 
 #include "assets/mesh_model.h"
 #include "graphics/shader_programs.h"
+#include "math/transform_matrix.h"
 #include "math/modelview_inverse.h"
 #include "math/vector3.h"
 #include "vehicles/car.h"
@@ -245,12 +246,7 @@ void drawCarShadows() {
     for (int i = 0; i < 4; ++i) {
         const Car& car = cars[i];
         if (!car.body) continue;
-        const PhysTransform t = car.body->getTransform();
-        const PhysVec& c0 = t.rot.columns[0];
-        const PhysVec& c1 = t.rot.columns[1];
-        const PhysVec& c2 = t.rot.columns[2];
-        const Mat4 body = Mat4::fromRows(c0.x, c1.x, c2.x, t.pos.x, c0.y, c1.y, c2.y, t.pos.y, c0.z, c1.z, c2.z,
-                                         t.pos.z, 0, 0, 0, 1);
+        const Mat4 body = transformMatrix(car.body->getTransform());
 
         // The effect position is a world point; the volume is built in the
         // model's own frame, so the light goes through the view into eye space

@@ -4,6 +4,15 @@
 // taken from x over the full 3-D length, so a vertical part changes it.
 #include "math/phys_types.h"
 
+// A quarter turn in radians, as the game has always written it.
+constexpr double kQuarterTurn = 1.570796;
+// Half pi in single precision, for the angles of tables and joint limits.
+constexpr float kHalfPi = 1.5707964f;
+
+// True for a heading difference of less than a quarter turn either way: the
+// second direction lies ahead of the first, not behind it.
+inline bool pointsAhead(double difference) { return difference < kQuarterTurn && difference > -kQuarterTurn; }
+
 // Wrapped into [-3.14159, 3.14159]; 0 for a non-number (a zero vector).
 double headingDifference(PhysVec a, PhysVec b);
 // The same, wrapped with single-precision pi.

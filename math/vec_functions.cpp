@@ -16,6 +16,13 @@ PhysVec vecNormalized(PhysVec v) {
     return r;
 }
 
+PhysVec vecUnitOrZero(PhysVec v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    PhysVec u;
+    if (length < 0.001f) return u;
+    return u.set(v.x / length, v.y / length, v.z / length);
+}
+
 float vecDistance(PhysVec a, PhysVec b) {
     const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
     const float s = dx * dx + dy * dy + dz * dz;

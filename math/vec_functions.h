@@ -7,6 +7,7 @@
 
 float vecLength(PhysVec v);  // no near-zero rule, unlike PhysVec::length
 PhysVec vecNormalized(PhysVec v);  // no zero test; w is v's
+PhysVec vecUnitOrZero(PhysVec v);  // zero for a vector shorter than 0.001; w 0
 float vecDistance(PhysVec a, PhysVec b);
 float vecDot(PhysVec a, PhysVec b);
 PhysVec vecCross(PhysVec a, PhysVec b);

@@ -11,7 +11,7 @@
 #include "menus/window_proc.h"
 #include "race/career.h"
 #include "race/race_state.h"
-#include "race/track_loading.h"
+#include "shell/race_session.h"
 #include "shell/settings.h"
 #include "shell/run_flags.h"
 #include "vehicles/car.h"

@@ -1,13 +1,8 @@
 #include "race/chase_camera.h"
 
-#include <AL/al.h>
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cmath>
 
-#include "audio/game_sounds.h"
-#include "audio/sound_effect.h"
+#include "math/vec_functions.h"
 #include "physics/physics.h"
 #include "race/race_state.h"
 #include "platform/frame_time.h"
@@ -40,54 +35,12 @@ PhysVec vec(float x, float y, float z) {
     return v;
 }
 
-// Unit vector, or zero for one shorter than 0.001.
-PhysVec unitOrZero(PhysVec v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (length < 0.001f) return vec(0, 0, 0);
-    return vec(v.x / length, v.y / length, v.z / length);
-}
-
 void easeComponent(int i) {
     const float d = cameraHeadingTarget[i] - cameraHeading[i];
     if (d > 0.01f)
         cameraHeading[i] += std::fabs(d) * 0.01f * frameTime;
     else if (-d > 0.01f)
         cameraHeading[i] -= std::fabs(d) * 0.01f * frameTime;
-}
-
-void overheadView() {
-    const PhysVec p = cars[0].body ? cars[0].body->getPosition() : PhysVec();
-    glLoadIdentity();
-    glTranslatef(0, 7, -150);
-    glTranslatef(-p.x, p.z, 0);
-    glRotatef(90, 1, 0, 0);
-}
-
-void placeListener(const PhysVec& p) {
-    const float hx = cameraHeading[0];
-    const float hz = cameraHeading[1];
-    setListenerPosition(p.x - 12 * hx, p.y + 5, p.z - 12 * hz);
-    const PhysVec v = cars[0].body ? cars[0].body->getVelocity() : PhysVec();
-    const ALfloat velocity[3] = {v.x, v.y, v.z};
-    alListenerfv(AL_VELOCITY, velocity);
-    const PhysVec at = unitOrZero(vec((15 * hx + p.x) - (p.x - 12 * hx), p.y - (p.y + 5),
-                                      (15 * hz + p.z) - (p.z - 12 * hz)));
-    setListenerOrientation(at.x, at.y, at.z, 0, 1, 0);
-}
-
-void moveRaceSources() {
-    for (int i = 0; i < 4; i++) {
-        if (!cars[i].body) continue;
-        const PhysVec p = cars[i].body->getPosition();
-        const PhysVec v = cars[i].body->getVelocity();
-        if (i == 0) {
-            engineCoastSound.setPositionVelocity(p.x, p.y, p.z, v.x, v.y, v.z);
-            gearSound.setPositionVelocity(p.x, p.y, p.z, v.x, v.y, v.z);
-            nitroSound.setPositionVelocity(p.x, p.y, p.z, v.x, v.y, v.z);
-            windSound.setPositionVelocity(p.x, p.y, p.z, v.x, v.y, v.z);
-        }
-        engineSounds[i].setPositionVelocity(p.x, p.y, p.z, v.x, v.y, v.z);
-    }
 }
 
 }  // namespace
@@ -122,23 +75,12 @@ void easeCameraHeading(PhysVec v) {
     }
 }
 
-void updateChaseCamera(int32_t car) {
-    if (car == -1) {
-        overheadView();
-        return;
-    }
-    if (car < 0 || car > 3 || !cars[car].body) return;
+CameraPlacement followCar(int32_t car) {
     const PhysVec p = cars[car].body->getPosition();
     easeCameraHeading(cars[car].body->getVelocity());
-
-    const CameraPlacement view = chasePlacement(cameraMode, p);
-    gluLookAt(view.eye.x, view.eye.y, view.eye.z, view.lookAt.x, view.lookAt.y, view.lookAt.z, 0, 1, 0);
-
     cameraEye = chasePlacement(0, p).eye;
     const CameraPlacement viewer = chasePlacement(1, p);
     viewerPosition = viewer.eye;
-    viewerDirection = unitOrZero(PhysVec::difference(viewer.lookAt, viewer.eye));
-
-    placeListener(p);
-    moveRaceSources();
+    viewerDirection = vecUnitOrZero(PhysVec::difference(viewer.lookAt, viewer.eye));
+    return chasePlacement(cameraMode, p);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The chase camera behind the player's car, the sound listener, and the
-// camera values the rest of the frame reads.
+// The chase camera behind the player's car and the camera values the rest of
+// the frame reads; the chase view applies it to the picture and the listener.
 #include <cstdint>
 
 #include "math/phys_types.h"
@@ -27,7 +27,6 @@ CameraPlacement chasePlacement(int32_t mode, const PhysVec& carPosition);
 // orbit replaces it after the finish) and one frame of heading easing.
 void easeCameraHeading(PhysVec velocity);
 
-// Once per race frame on an identity modelview: gluLookAt for cameraMode, the
-// three camera values, the listener and the race's positional sources.
-// car is 0 to 3; -1 sets an overhead view of car 0 and nothing else.
-void updateChaseCamera(int32_t car);
+// One frame of following car (0 to 3, with a body): the heading eased, the
+// three camera values set, and the placement of cameraMode returned.
+CameraPlacement followCar(int32_t car);

@@ -1,5 +1,7 @@
 #include "race/race_state.h"
 
+#include "vehicles/car.h"
+
 PhysSimulator* simulator = nullptr;
 int32_t lapCount = 0;
 uint8_t countdownRunning = 1;
@@ -12,3 +14,14 @@ StandingEntry standings[4] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
 int32_t playerPlace = 4;
 uint8_t careerRewardPending = 0;
 uint8_t careerRace = 0;
+
+void rebuildStandings() {
+    for (int i = 0; i < 4; i++) standings[i] = StandingEntry{i, cars[i].routePointsPassed};
+    for (int i = 0; i < 3; i++)
+        for (int j = i + 1; j < 4; j++)
+            if (standings[i].pointsPassed < standings[j].pointsPassed) {
+                const StandingEntry swap = standings[i];
+                standings[i] = standings[j];
+                standings[j] = swap;
+            }
+}

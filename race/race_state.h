@@ -29,3 +29,7 @@ extern StandingEntry standings[4];   // ranked by route points passed, 0 the lea
 extern int32_t playerPlace;          // 1 to 4
 extern uint8_t careerRewardPending;  // a career race whose award is still to be paid
 extern uint8_t careerRace;           // the race belongs to the career
+
+// standings from every car's routePointsPassed, leader first, by the game's
+// exchange sort (its order of ties included).
+void rebuildStandings();

@@ -34,5 +34,5 @@ void stepRace() {
         car.frontWheelDirection = PhysMat3::mulVec(R, local);
     }
 
-    simulator->advance(frameTime * 0.028f, 4);
+    simulator->advance(frameTime * kSimSecondsPerFrameUnit, kRaceSubSteps);
 }

@@ -1,4 +1,6 @@
 // The frame function: loading, race and menu frames in their order of passes.
+#include "shell/frame.h"
+
 #include <AL/al.h>
 #include <GL/gl.h>
 
@@ -8,31 +10,26 @@
 #include "audio/game_sounds.h"
 #include "audio/music.h"
 #include "graphics/bitmap_font.h"
-#include "graphics/car_effects.h"
-#include "platform/gl_entry_points.h"
+#include "graphics/chase_view.h"
 #include "graphics/garage_backdrop.h"
 #include "graphics/lamps.h"
 #include "graphics/post_processing.h"
 #include "graphics/race_cars.h"
-#include "graphics/render_targets.h"
+#include "graphics/race_hud.h"
+#include "graphics/race_results.h"
+#include "graphics/race_scene.h"
 #include "graphics/shader_programs.h"
-#include "graphics/sky_box.h"
-#include "math/modelview_inverse.h"
 #include "menus/game_screen.h"
 #include "menus/menu_buttons.h"
 #include "menus/menu_drawing.h"
-#include "race/chase_camera.h"
-#include "race/race_finish.h"
-#include "race/race_hud.h"
-#include "race/race_step.h"
-#include "race/track_loading.h"
-#include "race/race_state.h"
-#include "shell/frame.h"
 #include "platform/frame_time.h"
-#include "shell/settings.h"
-#include "shell/run_flags.h"
+#include "race/chase_camera.h"
+#include "race/race_state.h"
+#include "race/race_step.h"
 #include "shell/frame_clock.h"
 #include "shell/main_window.h"
+#include "shell/run_flags.h"
+#include "shell/settings.h"
 
 uint8_t loadingPending = 1;
 float loadingTime = 0.0f;
@@ -50,8 +47,7 @@ static bool chosenModeSize(int32_t* width, int32_t* height) {
     return resolutionSize(settings.resolutionIndex, width, height);
 }
 
-static void finishLoading() {
-    loadingPending = 0;
+void loadMenuAssets() {
     loadBmpTextures();
     loadSkyTextures();
     loadCarModels();
@@ -63,6 +59,11 @@ static void finishLoading() {
     garageLightModel->loadFromFile("base/garage/light.ms3d");
     garageLightModel->buildFlatTriangles();
     buildLampTable(garageLightModel);
+}
+
+static void finishLoading() {
+    loadingPending = 0;
+    loadMenuAssets();
     if (settings.musicEnabled) {
         menuMusic.play();
         musicFadeLevel = -1.5f;
@@ -71,77 +72,40 @@ static void finishLoading() {
     scatterMenuButtons();
 }
 
-static void raceFrame() {
+// The race music's refill and fade-in; the checkpoint sound fades in with it.
+static void updateRaceMusic() {
+    raceMusic.updateStream();
+    musicFadeLevel += 0.004f * frameTime;
+    const float gain = clampUnit(musicFadeLevel);
+    setSourceGain(raceMusic.source, gain);
+    checkpointSound.setGain(gain);
+}
+
+void runRaceFrame() {
     int32_t w, h;
     const bool sized = chosenModeSize(&w, &h);
     if (sized) resizeViewport(w, h);
     renderReflectionTexture(true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-
-    raceMusic.updateStream();
-    musicFadeLevel += 0.004f * frameTime;
-    const float gain = clampUnit(musicFadeLevel);
-    setSourceGain(raceMusic.source, gain);
-    checkpointSound.setGain(gain);
-
-    glDisable(GL_BLEND);
-    glColor4f(1, 1, 1, 1);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    useProgram(shaderPrograms.light);
+    updateRaceMusic();
+    beginRaceScene();
     updateChaseCamera(0);
-    glLightfv(GL_LIGHT1, GL_POSITION, fixedLight.racePosition);
-    selectLamps();
-    uniform4f(lightUniforms.ambientColor, 0.2f, 0.2f, 0.2f, 1);
-    uniform4f(lightUniforms.matAmbient, 0.5f, 0.5f, 0.5f, 1);
-    uniform4f(lightUniforms.matDiffuse, 1, 1, 1, 1);
-    uniform4f(lightUniforms.matSpecular, 0, 0, 0, 1);
-    uniform4f(lightUniforms.emissive, 0, 0, 0, 1);
-    uniform1f(lightUniforms.shininess, 0.0f);
+    lightRaceScene();
     drawRaceCars();
-
-    // The track is lit in world space: its model matrix is the identity.
-    glPushMatrix();
-    glLoadIdentity();
-    glGetFloatv(GL_MODELVIEW_MATRIX, inverseModelview);
-    transformLightsToObjectSpace();
-    glPopMatrix();
-    uploadLightVectors();
-    if (trackVisualModel) trackVisualModel->drawMeshes(false);
-
-    useProgram(0);
-    glColor4f(1, 1, 1, 1);
-    glEnable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    drawSkyBox(0, -1000, 0, 8000, 3000, 8000);
-    glEnable(GL_FOG);
-    glEnable(GL_CULL_FACE);
-    drawCarEffects();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    drawCheckpointMarker();
-    drawLampGlows();
-    glEnable(GL_FOG);
-    glEnable(GL_TEXTURE_2D);
-
-    if (sized) {
-        glBindTexture(GL_TEXTURE_2D, renderTargets.scene);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, w, h, 0);
-    }
-    postProcessPass(3, 0);
-    postProcessPass(3, 1);
-    postProcessPass(2, 1);
-    postProcessPass(2, 2);
+    drawTrack();
+    drawRaceSky();
+    drawRaceEffects();
+    drawRaceMarkers();
+    if (sized) copySceneImage(w, h);
+    runRacePostPasses();
     drawHud();
-    // A slow frame skips the simulation rather than take one huge step.
-    if (frameTime < 6.5f) stepRace();
+    if (frameTime < kLongestSteppedFrame) stepRace();
     if ((countdownRunning || (raceTimer > 0.0f && raceTimer < 10.0f)) && !raceFinished) drawCountdown();
     if (raceFinished) showFinishResults();
 }
 
-static void menuFrame() {
+void runMenuFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     int32_t w, h;
@@ -168,9 +132,9 @@ bool runFrame() {
         return true;
     }
 
-    if (screenId == GameScreen::Race) raceFrame();
+    if (screenId == GameScreen::Race) runRaceFrame();
     // Not an else: the frame that leaves the race draws the menu it returns to.
-    if (screenId != GameScreen::Race) menuFrame();
+    if (screenId != GameScreen::Race) runMenuFrame();
 
     if (debugOverlayOn) {
         glEnable(GL_BLEND);

@@ -10,3 +10,15 @@ extern float loadingTime;       // seconds of frame clock spent on the loading p
 // then the debug overlay and the pending menu music. Always true.
 bool runFrame();
 void drawLoadingScreen(bool showText);
+
+// What the end of the loading pictures loads for the menus: the BMP and sky
+// textures, the car models and the car table, the garage and its lamps, which
+// fill the lamp table.
+void loadMenuAssets();
+// One race frame, as runFrame draws it on the race screen: the reflection
+// image, the race music, the chase camera, the lit scene and its effects, the
+// post passes, the HUD, then the race step and the countdown or the results.
+void runRaceFrame();
+// One menu frame, the pause screen's included: the menu music, the garage
+// backdrop and the current screen.
+void runMenuFrame();

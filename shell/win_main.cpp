@@ -12,12 +12,13 @@
 #include "race/career.h"
 #include "race/chase_camera.h"
 #include "race/race_step.h"
-#include "race/track_loading.h"
+#include "race/track_world.h"
 #include "race/race_state.h"
 #include "platform/key_state.h"
 #include "shell/settings.h"
 #include "shell/run_flags.h"
 #include "graphics/render_targets.h"
+#include "shell/car_sound_link.h"
 #include "shell/frame.h"
 #include "shell/intro_video.h"
 #include "shell/main_window.h"
@@ -82,6 +83,7 @@ int WinMain(void*, void*, char*, int) {
     alGetError();
 
     loadSoundEffects();
+    connectCarSounds();
     menuMusic.load(".\\base\\music\\menu.ogg", true, true);
     alDistanceModel(AL_INVERSE_DISTANCE);
 

@@ -2,13 +2,12 @@
 // the drive at the rear wheels, air drag, wheel roll and the crash sounds.
 #include <cmath>
 
-#include "audio/game_sounds.h"
 #include "math/heading.h"
 #include "math/vec_functions.h"
 #include "platform/frame_time.h"
-#include "shell/settings.h"
 #include "vehicles/car.h"
 #include "vehicles/car_forces.h"
+#include "vehicles/car_sounds.h"
 
 
 // Air drag of a car moving at speed s along unit direction d (zero at rest).
@@ -63,7 +62,7 @@ void Car::applyForces(PhysController* controller) {
         const PhysVec rollArm = PhysMat3::mulVec(R, lowEnd);
         const PhysVec w = i < 2 ? frontWheelDirection : forward;
         const PhysVec pointVelocity = body->getVelocityAtPoint(rollArm);
-        const float rollSign = std::fabs(headingDifference(pointVelocity, w)) < 1.570796 ? 1.0f : -1.0f;
+        const float rollSign = pointsAhead(headingDifference(pointVelocity, w)) ? 1.0f : -1.0f;
         wheelSpin[i] -= pointVelocity.projectOnto(w).length() * 0.7853982f * rollSign * frameTime;
 
         if (depth == 0) continue;
@@ -139,8 +138,8 @@ void Car::applyForces(PhysController* controller) {
     const int band = crashSoundBand(a);
     if (band >= 0 && impactCooldown > 1 && index == 0) {
         impactCooldown = 0;
-        crashSounds[band].setPositionVelocity(bodyPosition.x, bodyPosition.y, bodyPosition.z, velocity.x, velocity.y, velocity.z);
-        if (settings.soundEnabled) crashSounds[band].play();
+        placeCarSound(crashSound(band), bodyPosition, velocity);
+        if (carSoundsEnabled()) playCarSound(crashSound(band));
     }
 
     // 6.

@@ -3,15 +3,15 @@
 #include <cassert>
 #include <cmath>
 
-#include "audio/game_sounds.h"
-#include "graphics/particle_emitter.h"
 #include "math/heading.h"
 #include "math/vec_functions.h"
+#include "platform/frame_time.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
-#include "platform/frame_time.h"
 #include "vehicles/car.h"
+#include "vehicles/car_sounds.h"
 #include "vehicles/driving_common.h"
+#include "vehicles/effect_steering.h"
 
 void Car::driveComputer(float dt) {
     assert(index >= 1 && index <= 3);
@@ -19,7 +19,7 @@ void Car::driveComputer(float dt) {
     const PhysVec f = body->getTransform().rot.column(0);
     const PhysVec v = body->getVelocity();
     const double h = headingDifference(v, f);
-    const float sign = std::fabs(h) < 1.570796 ? 1.0f : -1.0f;
+    const float sign = pointsAhead(h) ? 1.0f : -1.0f;
     wheelSpin[0] -= v.projectOnto(f).length() * 1.0995574f * sign * frameTime;
 
     // 2. Speed, direction of travel, position.
@@ -35,8 +35,8 @@ void Car::driveComputer(float dt) {
     float gain = pitch * 0.4f;
     if (gain < 0.15f) gain = 0.15f;
     if (gain > 1) gain = 1;
-    engineSounds[index].setGain(gain);
-    alSourcef(engineSounds[index].source, AL_PITCH, pitch);
+    setCarSoundGain(engineSound(index), gain);
+    setCarSoundPitch(engineSound(index), pitch);
 
     // 4. Aim at the steering target, horizontally.
     const int32_t targetIndex = (steerTarget >= 0 && steerTarget < kMaxRoutePoints) ? steerTarget : 0;
@@ -93,7 +93,7 @@ void Car::driveComputer(float dt) {
 
     // 10. Brake at or above it, with the bare rating.
     if (s >= T && !reversing) {
-        driveForce = (playerStats.power * 1.5f + 0.5f) * (std::fabs(h) < 1.570796 ? -120.0f : 120.0f);
+        driveForce = (playerStats.power * 1.5f + 0.5f) * (pointsAhead(h) ? -120.0f : 120.0f);
         if (s < 1) driveForce *= std::sqrt(s);
         computerSkidLevel += 0.005f * dt;
     }
@@ -110,10 +110,10 @@ void Car::driveComputer(float dt) {
     if (computerSkidLevel > 1) computerSkidLevel = 1;
 
     // 13. Effects.
-    ParticleEmitter& dust = dustEmitters[index];
+    EffectSteering& dust = carEffectSteering[index].dust;
     dust.startLife = computerSkidLevel;
     dust.respawn = computerSkidLevel > 0.5f;
-    ParticleEmitter& fire = firePipeEmitters[index];
+    EffectSteering& fire = carEffectSteering[index].fire;
     if (s > 17)
         setColor(fire, 0, 1, 0);
     else
@@ -133,7 +133,7 @@ void Car::driveComputer(float dt) {
     // 15. After the finish: roll out in a straight line.
     if (raceFinished) {
         const double h2 = headingDifference(body->getVelocity(), f);
-        const bool ahead = std::fabs(h2) < 1.570796;
+        const bool ahead = pointsAhead(h2);
         if (s >= 1)
             driveForce = ahead ? -1.0f : 1.0f;
         else

@@ -1,6 +1,5 @@
 #include "vehicles/driving_common.h"
 
-#include "graphics/particle_emitter.h"
 #include "math/vec_functions.h"
 #include "race/route_points.h"
 #include "vehicles/car.h"
@@ -62,12 +61,6 @@ void steerComputer(float& steering, double e, float dt) {
         if (steering > 0) steering -= 0.02f * dt;
         if (steering < 0) steering += 0.02f * dt;
     }
-}
-
-void setColor(ParticleEmitter& emitter, float r, float g, float b) {
-    emitter.color[0] = r;
-    emitter.color[1] = g;
-    emitter.color[2] = b;
 }
 
 bool routePointInReach(const PhysVec& position, int32_t index) {

@@ -5,7 +5,6 @@
 #include "math/phys_types.h"
 
 class Car;
-class ParticleEmitter;
 
 // Gear band of a road speed: 1 above 0 up to 9, 2 up to 12.9, 3 up to 18,
 // 4 up to 22, 5 above. The push is the band's base push before the power
@@ -21,7 +20,6 @@ float enginePitch(float rpm);
 // to the left): 0.02 per 10 ms, limit 0.7; within -0.1..0.1 (edges included)
 // it creeps back toward 0.
 void steerComputer(float& steering, double e, float dt);
-void setColor(ParticleEmitter& emitter, float r, float g, float b);
 // Route point index reached when within 15 units (3-D) of it. Without route
 // points (a missing or empty level.ai) nothing is ever reached, so no lap is
 // counted from whatever the array held before.

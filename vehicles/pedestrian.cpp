@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "math/heading.h"
+#include "math/transform_matrix.h"
 #include "math/vector3.h"
 #include "physics/physics.h"
 #include "race/race_state.h"
@@ -24,8 +25,8 @@ PhysVec vec(float x, float y, float z) {
 const PedestrianPartSpec pedestrianPartSpecs[kPedestrianParts] = {
     {0, 0, vec(0, 0, 0), vec(0.55f, 0.7f, 0.3f), vec(0.8f, 0.2f, 0.2f)},
     {0, 0, vec(0, 0.65f, 0), vec(0.4f, 0.35f, 0.2f), vec(0.8f, 0.8f, 0.2f)},
-    {0, -1.5707964f, vec(-0.65f, 0.28f, 0), vec(0.25f, 0.8f, 0.2f), vec(0.2f, 0.2f, 0.8f)},
-    {0, 1.5707964f, vec(0.65f, 0.28f, 0), vec(0.25f, 0.8f, 0.2f), vec(0.2f, 0.2f, 0.8f)},
+    {0, -kHalfPi, vec(-0.65f, 0.28f, 0), vec(0.25f, 0.8f, 0.2f), vec(0.2f, 0.2f, 0.8f)},
+    {0, kHalfPi, vec(0.65f, 0.28f, 0), vec(0.25f, 0.8f, 0.2f), vec(0.2f, 0.2f, 0.8f)},
     {0, 0, vec(-0.2f, -0.6f, 0), vec(0.27f, 0.7f, 0.2f), vec(0.3f, 0.7f, 0.2f)},
     {0, 0, vec(0.2f, -0.6f, 0), vec(0.27f, 0.7f, 0.2f), vec(0.3f, 0.7f, 0.2f)},
     {0, 0, vec(-0.2f, -1.3f, 0), vec(0.3f, 0.8f, 0.3f), vec(0.3f, 0.7f, 0.2f)},
@@ -38,8 +39,8 @@ const PedestrianJointSpec pedestrianJointSpecs[kPedestrianJoints] = {
     {3, 0, vec(0.22f, 0.28f, 0), 0, 0, 0, 1.2566371f, 1, 1, 0.1f},
     {4, 0, vec(-0.2f, -0.32f, 0), 0, 2.3561945f, 0, 0.7853982f, 1, 1, 0.8f},
     {5, 0, vec(0.2f, -0.32f, 0), 0, 0.7853982f, 0, 0.7853982f, 1, 1, 0.8f},
-    {6, 4, vec(-0.2f, -0.95f, 0), 1, -1.5707964f, -1.5707964f, 0, 1, 0, 0},
-    {7, 5, vec(0.2f, -0.95f, 0), 1, -1.5707964f, -1.5707964f, 0, 1, 0, 0},
+    {6, 4, vec(-0.2f, -0.95f, 0), 1, -kHalfPi, -kHalfPi, 0, 1, 0, 0},
+    {7, 5, vec(0.2f, -0.95f, 0), 1, -kHalfPi, -kHalfPi, 0, 1, 0, 0},
 };
 
 const float pedestrianCreateDamping[kPedestrianJoints] = {5.0f, 8.0f, 8.0f, 16.0f, 16.0f, 2.0f, 2.0f};
@@ -63,19 +64,9 @@ PhysMat3 turnAbout(float angle, const PhysVec& axis) {
     return q.toMat3();
 }
 
-// The body's pose as a Mat4, rows as the drawing builds it.
-Mat4 bodyMatrix(PhysRigidBody* body) {
-    const PhysTransform t = body->getTransform();
-    const PhysVec& c0 = t.rot.column(0);
-    const PhysVec& c1 = t.rot.column(1);
-    const PhysVec& c2 = t.rot.column(2);
-    return Mat4::fromRows(c0.x, c1.x, c2.x, t.pos.x, c0.y, c1.y, c2.y, t.pos.y, c0.z, c1.z, c2.z, t.pos.z, 0, 0, 0,
-                          1);
-}
-
 // World point of (0, -0.4, 0) in the part's frame: the far end of an arm or a shin.
 PhysVec partEnd(PhysRigidBody* body) {
-    const Vector3 p = bodyMatrix(body).transformPoint(Vector3(0, -0.4f, 0));
+    const Vector3 p = transformMatrix(body->getTransform()).transformPoint(Vector3(0, -0.4f, 0));
     return vec(p.x, p.y, p.z);
 }
 

@@ -3,25 +3,18 @@
 #include <cassert>
 #include <cmath>
 
-#include "audio/game_sounds.h"
-#include "platform/win_messages.h"
-#include "graphics/particle_emitter.h"
 #include "math/heading.h"
 #include "math/vec_functions.h"
+#include "platform/key_state.h"
+#include "platform/win_messages.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
-#include "platform/key_state.h"
-#include "shell/settings.h"
 #include "vehicles/car.h"
+#include "vehicles/car_sounds.h"
 #include "vehicles/driving_common.h"
+#include "vehicles/effect_steering.h"
 
 namespace {
-
-bool isPlaying(const SoundEffect& effect) {
-    ALint state = 0;
-    alGetSourcei(effect.source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
-}
 
 void clampUnit(float& v) {
     if (v < 0) v = 0;
@@ -34,7 +27,7 @@ double clockValue(const RaceClock& c) { return c.minutes * 10000.0 + c.seconds *
 
 void Car::drivePlayer(float dt) {
     assert(index == 0);
-    const bool sound = settings.soundEnabled;
+    const bool sound = carSoundsEnabled();
 
     // 1. Speed.
     const PhysVec v = body->getVelocity();
@@ -46,20 +39,20 @@ void Car::drivePlayer(float dt) {
     const float P = playerStats.power * 1.15f;
 
     // 2. Nitro.
-    const bool nitroPlaying = isPlaying(nitroSound);
+    const bool nitroPlaying = carSoundPlaying(CarSound::Nitro);
     float B = 1.0f;
     if (keyDown[VK_SPACE]) {
         if (nitro > 0) {
             nitro -= 0.15f * dt;
             B = 1.25f;
-            if (!nitroPlaying && sound) nitroSound.play();
+            if (!nitroPlaying && sound) playCarSound(CarSound::Nitro);
         }
         if (nitro <= 0) {
             nitro = 0;
-            if (nitroPlaying && sound) nitroSound.stop();
+            if (nitroPlaying && sound) stopCarSound(CarSound::Nitro);
         }
     } else if (nitroPlaying && sound) {
-        nitroSound.stop();
+        stopCarSound(CarSound::Nitro);
     }
 
     // 3, 4. Engine speed.
@@ -67,20 +60,20 @@ void Car::drivePlayer(float dt) {
     easeRpm(*this, dt);
 
     // 5. Engine sounds, from last frame's throttle.
-    engineSounds[0].setGain(throttleLevel);
-    engineCoastSound.setGain(1 - throttleLevel);
+    setCarSoundGain(CarSound::Engine0, throttleLevel);
+    setCarSoundGain(CarSound::EngineCoast, 1 - throttleLevel);
     const float pitch = enginePitch(rpm);
-    alSourcef(engineSounds[0].source, AL_PITCH, pitch);
-    alSourcef(engineCoastSound.source, AL_PITCH, pitch);
+    setCarSoundPitch(CarSound::Engine0, pitch);
+    setCarSoundPitch(CarSound::EngineCoast, pitch);
 
     // 6. Drive keys.
     const PhysVec forward = body->getTransform().rot.column(0);
     if (keyDown[VK_UP]) {
         braking = false;
         reverseEngaged = false;
-        const bool gearPlaying = isPlaying(gearSound);
+        const bool gearPlaying = carSoundPlaying(CarSound::Gear);
         if (soundedGear != gear) {
-            if (!gearPlaying && sound) gearSound.play();
+            if (!gearPlaying && sound) playCarSound(CarSound::Gear);
             soundedGear = gear;
         }
         if (throttleLevel < 1) {
@@ -101,9 +94,9 @@ void Car::drivePlayer(float dt) {
         }
     } else if (keyDown[VK_DOWN]) {
         braking = true;
-        const bool gearPlaying = isPlaying(gearSound);
+        const bool gearPlaying = carSoundPlaying(CarSound::Gear);
         if (soundedGear != gear && sound) {
-            if (!gearPlaying) gearSound.play();
+            if (!gearPlaying) playCarSound(CarSound::Gear);
             soundedGear = gear;
         }
         if (gear == -1) {
@@ -116,7 +109,7 @@ void Car::drivePlayer(float dt) {
             if (throttleLevel < 0) throttleLevel = 0;
         }
         const double h = headingDifference(v, forward);
-        driveForce = std::fabs(h) < 1.570796 ? -100.0f : 100.0f;
+        driveForce = pointsAhead(h) ? -100.0f : 100.0f;
         if (A < 1) driveForce *= std::sqrt(A);
         if (reverseEngaged) {
             gear = -1;
@@ -152,18 +145,18 @@ void Car::drivePlayer(float dt) {
 
     // 8. Tyre squeal.
     const PhysVec position = body->getPosition();
-    skidSound.setPositionVelocity(position.x, position.y, position.z, v.x, v.y, v.z);
+    placeCarSound(CarSound::Skid, position, v);
     if (rearGrip < 0.75f && S > 5.4f)
         skidLevel += 0.01f * dt;
     else
         skidLevel -= 0.0125f * dt;
     clampUnit(skidLevel);
-    skidSound.setGain(skidLevel);
+    setCarSoundGain(CarSound::Skid, skidLevel);
 
     // 9. Wind.
     float wind = S * 0.066f - 1;
     clampUnit(wind);
-    if (isPlaying(windSound) && sound) windSound.setGain(wind);
+    if (carSoundPlaying(CarSound::Wind) && sound) setCarSoundGain(CarSound::Wind, wind);
 
     // 10. Drift: meter, nitro refill and points.
     if (rearGrip < 0.4f && S > 8) {
@@ -182,10 +175,11 @@ void Car::drivePlayer(float dt) {
     }
 
     // 11. Effects.
-    ParticleEmitter& dust = dustEmitters[index];
+    CarEffectSteering& effects = carEffectSteering[index];
+    EffectSteering& dust = effects.dust;
     dust.startLife = skidLevel;
     dust.respawn = skidLevel > 0.01f;
-    ParticleEmitter& fire = firePipeEmitters[index];
+    EffectSteering& fire = effects.fire;
     float f = (rpm - 4000) * 0.00025f;
     clampUnit(f);
     setColor(fire, 1, 1, 1);
@@ -195,7 +189,7 @@ void Car::drivePlayer(float dt) {
     }
     fire.startLife = f;
     fire.respawn = true;
-    ParticleEmitter& smoke = smokePipeEmitters[index];
+    EffectSteering& smoke = effects.smoke;
     smoke.startLife = 1;
     smoke.respawn = true;
 
@@ -211,7 +205,7 @@ void Car::drivePlayer(float dt) {
     // 13. After the finish: brake and circle.
     if (raceFinished) {
         const double h = headingDifference(v, forward);
-        const bool ahead = std::fabs(h) < 1.570796;
+        const bool ahead = pointsAhead(h);
         if (A >= 1)
             driveForce = ahead ? -100.0f : 1.0f;
         else
@@ -224,8 +218,8 @@ void Car::drivePlayer(float dt) {
     if (routePointInReach(position, n)) {
         for (int slot = 0; slot < 4; slot++)
             if (standings[slot].carIndex == 0) playerPlace = slot + 1;
-        checkpointSound.setPositionVelocity(position.x, position.y, position.z, v.x, v.y, v.z);
-        if (sound) checkpointSound.play();
+        placeCarSound(CarSound::Checkpoint, position, v);
+        if (sound) playCarSound(CarSound::Checkpoint);
         if (n == 0) {
             lapsStarted += 1;
             if (clockValue(bestLapTime) >= clockValue(lapTime) || lapsStarted == 2) bestLapTime = lapTime;

@@ -5,7 +5,7 @@
 #include "assets/mesh_model.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
-#include "race/track_loading.h"
+#include "race/track_world.h"
 
 int32_t callbackValues[kCallbackValueCapacity];
 int32_t callbackValueCount = 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "graphics/garage_backdrop.h"
 #include "basegen/cars_render.h"
 #include "basegen/cars_table.h"
 #include "basegen/ms3d_reader.h"
@@ -37,10 +38,10 @@ std::string* GarageModel::dir_ = nullptr;
 bool GarageModel::ok_ = false;
 ms3dtest::Model GarageModel::garage_, GarageModel::lamps_;
 
-// The backdrop's sway: translate (0, -0.5, -10.5), rotate a about x, b about y.
+// The backdrop's sway: translate (0, -0.5, -10.5), then the game's tilt about x and turn about y.
 Place sway(float menuClock) {
-    const float a = (std::sin(menuClock * 0.017f) * 5 + 10) * 3.1415927f / 180;
-    const float b = (std::sin(menuClock * 0.01f) * -60) * 3.1415927f / 180;
+    const float a = garageSwayTilt(menuClock) * 3.1415927f / 180;
+    const float b = garageSwayTurn(menuClock) * 3.1415927f / 180;
     Place rx, ry;
     rx.r[1][1] = std::cos(a);
     rx.r[1][2] = -std::sin(a);

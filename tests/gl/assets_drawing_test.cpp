@@ -2,6 +2,7 @@
 #include "assets/ms3d_fixture.h"
 #include "assets/texture_generation.h"
 #include "platform/gl_entry_points.h"
+#include "graphics/render_targets.h"
 #include "race/chase_camera.h"
 #include "support/gl_context.h"
 #include "support/paths.h"
@@ -194,8 +195,9 @@ TEST_F(AssetDrawing, FarCullingLooksAtTheFirstCornerHorizontally) {
     };
     for (const Case& c : cases) {
         glClear(GL_COLOR_BUFFER_BIT);
-        viewerPosition.set(c.x, c.y, c.z);
-        model->drawMeshes(c.cull);
+        PhysVec viewer;
+        viewer.set(c.x, c.y, c.z);
+        model->drawMeshes(c.cull, viewer);
         EXPECT_EQ(readPixel(kSize / 2, kSize / 2).r == 255, c.drawn) << c.x << " " << c.y << " " << c.z;
     }
 }
@@ -215,9 +217,9 @@ TEST_F(AssetDrawing, ReflectiveDrawsBalanceTheTextureStack) {
     }
     multitexture.glActiveTextureARB(GL_TEXTURE0_ARB);
 
-    model->drawReflective();
+    model->drawReflective(renderTargets.cubeMap);
     model->drawSphereMapped();
-    model->drawReflectionOverlay();
+    model->drawReflectionOverlay(renderTargets.cubeMap);
     model->drawFlatDecal();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "no stack overflow or underflow";
     for (int unit = 0; unit < 2; ++unit) {

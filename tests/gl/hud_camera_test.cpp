@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "audio/game_sounds.h"
+#include "graphics/chase_view.h"
 #include "race/chase_camera.h"
 #include "race/race_state.h"
 #include "sim/car_world.h"

@@ -6,6 +6,7 @@
 #include "assets/bmp_textures.h"
 #include "menus/game_screen.h"
 #include "race/career.h"
+#include "graphics/race_results.h"
 #include "race/race_finish.h"
 #include "race/race_state.h"
 #include "platform/frame_time.h"

@@ -8,7 +8,7 @@
 #include "assets/bmp_textures.h"
 #include "graphics/render_targets.h"
 #include "graphics/sky_box.h"
-#include "race/race_hud.h"
+#include "graphics/race_hud.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
 #include "sim/car_world.h"

@@ -2,7 +2,6 @@
 // the HUD with live values, the results with the award and the way back to
 // the garage. Frames are read back and kept as pictures in hud-shots/.
 #include "gl/hud_fixtures.h"
-#include "gl/renderer_scene.h"
 
 #include <sys/stat.h>
 
@@ -11,11 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/renderer.h"
+#include "menus/game_screen.h"
 #include "platform/message_box.h"
 #include "platform/perf_counter.h"
 #include "race/career.h"
 #include "race/race_finish.h"
 #include "race/race_state.h"
+#include "shell/frame.h"
+#include "shell/race_session.h"
 #include "platform/key_state.h"
 #include "shell/settings.h"
 #include "graphics/render_targets.h"
@@ -94,7 +97,7 @@ protected:
         postTargetSize[1] = 512;
         glViewport(0, 0, kWidth, kHeight);
         ASSERT_TRUE(initRenderer());
-        rendererscene::loadMenuAssets();
+        loadMenuAssets();
         loadingPending = 0;
     }
     void TearDown() override {
@@ -110,7 +113,7 @@ protected:
         runFrame();
     }
     void swap() { window.swap(); }
-    rendererscene::Window window{kWidth, kHeight};
+    testsupport::GlContext window{kWidth, kHeight};
 };
 
 TEST_F(RaceRun, CountdownHudAndResultsWithTheAward) {

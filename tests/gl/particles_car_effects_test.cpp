@@ -12,6 +12,7 @@
 #include "support/gl_context.h"
 #include "support/paths.h"
 #include "vehicles/car.h"
+#include "vehicles/effect_steering.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -87,6 +88,7 @@ protected:
             smokePipeEmitters[i].load((base + "effects/smokepipe.eff").c_str());
             dustEmitters[i].load((base + "effects/dust.eff").c_str());
         }
+        resetCarEffectSteering();
         initCarSpecs();
 
         PhysPoolSizes pools;
@@ -137,15 +139,14 @@ protected:
     // What the player's driving leaves: fire at a given strength and colour,
     // smoke on, dust at a skid level.
     void steer(float fire, float green, float skid) {
-        firePipeEmitters[0].startLife = fire;
-        firePipeEmitters[0].color[0] = 1 - green;
-        firePipeEmitters[0].color[1] = 1;
-        firePipeEmitters[0].color[2] = 1 - green;
-        firePipeEmitters[0].respawn = 1;
-        smokePipeEmitters[0].startLife = 1;
-        smokePipeEmitters[0].respawn = 1;
-        dustEmitters[0].startLife = skid;
-        dustEmitters[0].respawn = skid > 0.01f;
+        CarEffectSteering& e = carEffectSteering[0];
+        e.fire.startLife = fire;
+        setColor(e.fire, 1 - green, 1, 1 - green);
+        e.fire.respawn = 1;
+        e.smoke.startLife = 1;
+        e.smoke.respawn = 1;
+        e.dust.startLife = skid;
+        e.dust.respawn = skid > 0.01f;
     }
 
     std::vector<uint8_t> runFrames(int frames) {
@@ -192,7 +193,7 @@ protected:
 
 TEST_F(CarEffects, ExhaustGlowsBehindARevvingCarAndNotAnIdleOne) {
     steer(0, 0, 0);
-    smokePipeEmitters[0].respawn = 0;
+    carEffectSteering[0].smoke.respawn = 0;
     const std::vector<uint8_t> idle = runFrames(40);
     steer(1, 0, 0);
     const std::vector<uint8_t> revving = runFrames(40);
@@ -211,7 +212,7 @@ TEST_F(CarEffects, ExhaustGlowsBehindARevvingCarAndNotAnIdleOne) {
 
 TEST_F(CarEffects, NitroFireIsGreen) {
     steer(1, 1, 0);
-    smokePipeEmitters[0].respawn = 0;
+    carEffectSteering[0].smoke.respawn = 0;
     const std::vector<uint8_t> nitro = runFrames(40);
     savePpm(nitro, "nitro");
     const Light l = aroundPipe(nitro, carSpecs[0].exhaustSide);
@@ -222,7 +223,7 @@ TEST_F(CarEffects, NitroFireIsGreen) {
 
 TEST_F(CarEffects, DustShowsOnlyAfterTheCountdown) {
     steer(0, 0, 1);
-    smokePipeEmitters[0].respawn = 0;
+    carEffectSteering[0].smoke.respawn = 0;
     PhysVec velocity;
     velocity.set(30, 0, 0);
     cars[0].body->setVelocity(velocity);
@@ -243,7 +244,7 @@ TEST_F(CarEffects, DustShowsOnlyAfterTheCountdown) {
 
 TEST_F(CarEffects, CarsWithoutABodyAreLeftAlone) {
     steer(1, 0, 1);
-    for (int i = 1; i < 4; ++i) firePipeEmitters[i].startLife = 1;
+    for (int i = 1; i < 4; ++i) carEffectSteering[i].fire.startLife = 1;
     const float before = firePipeEmitters[2].life[0];
     runFrames(3);
     EXPECT_EQ(firePipeEmitters[2].life[0], before);

@@ -1,19 +1,36 @@
-// The race and garage frames drawn on generated content and read back.
+// The race and garage frames drawn on generated content and read back: the
+// game's own race frame whole, and its scene passes one at a time from a
+// camera of the test's own.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "assets/bmp_textures.h"
+#include "assets/mesh_model.h"
+#include "gl/hud_fixtures.h"
+#include "graphics/garage_backdrop.h"
+#include "graphics/lamps.h"
+#include "graphics/particle_emitter.h"
+#include "graphics/race_scene.h"
+#include "graphics/shader_programs.h"
+#include "graphics/sky_box.h"
+#include "graphics/track_scene.h"
+#include "menus/game_screen.h"
 #include "menus/menu_drawing.h"
+#include "platform/frame_time.h"
 #include "platform/message_box.h"
 #include "race/career.h"
 #include "race/race_state.h"
 #include "race/race_step.h"
-#include "platform/frame_time.h"
 #include "race/route_points.h"
-#include "support/paths.h"
+#include "vehicles/effect_steering.h"
+#include "shell/frame.h"
+#include "shell/main_window.h"
+#include "shell/race_session.h"
+#include "support/gl_context.h"
 #include "tests/gl/renderer_scene.h"
 
 using namespace rendererscene;
@@ -27,12 +44,11 @@ constexpr int kHeight = 768;
 int answerOk(const char*, const char*, unsigned) { return IDOK; }
 
 bool contentPresent() {
-    FILE* f = fopen("base/maps/1/mapvisual.ms3d", "rb");
-    if (!f) return false;
-    fclose(f);
-    f = fopen("base/garage/garage.ms3d", "rb");
-    if (!f) return false;
-    fclose(f);
+    for (const char* path : {"base/maps/1/mapvisual.ms3d", "base/maps/1/light.ms3d", "base/garage/garage.ms3d"}) {
+        FILE* f = fopen(path, "rb");
+        if (!f) return false;
+        fclose(f);
+    }
     return true;
 }
 
@@ -58,12 +74,24 @@ Rgb blockMean(const std::vector<unsigned char>& img, int x, int y, int half) {
     return sum;
 }
 
-// Window position of a world point under the current race camera.
+double meanDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int x0, int y0,
+                      int x1, int y1, int width = kWidth) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = (static_cast<size_t>(y) * width + x) * 3 + c;
+                sum += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+                ++n;
+            }
+    return n ? sum / n : 0;
+}
+
+// Window position of a world point under the placed camera.
 bool project(float x, float y, float z, double& wx, double& wy) {
     resizeViewport(kWidth, kHeight);
-    glLoadIdentity();
-    const PhysVec e = viewerPosition, d = viewerDirection;
-    gluLookAt(e.x, e.y, e.z, e.x + d.x, e.y + d.y, e.z + d.z, 0, 1, 0);
+    lookFromCamera();
     GLdouble model[16], proj[16], wz;
     GLint view[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, model);
@@ -76,16 +104,40 @@ bool project(float x, float y, float z, double& wx, double& wy) {
 void saveScreenshot(const char* name) {
     const char* dir = std::getenv("KORVESSA_SCREENSHOTS");
     if (!dir) return;
-    composeOverlay();
     writePpm((std::string(dir) + "/" + name).c_str(), readBackBuffer(kWidth, kHeight), kWidth, kHeight);
+}
+
+std::vector<unsigned char> sceneImage() { return readTexture(renderTargets.scene, kWidth, kHeight); }
+
+// Fills a 2D texture with one colour at the given size, so that a pass that
+// fills it leaves a trace.
+void poison(GLuint texture, int width, int height) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = 255;
+        rgb[i + 1] = 0;
+        rgb[i + 2] = 255;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+}
+
+// Share of the texture's pixels still magenta.
+double poisonedShare(GLuint texture, int width, int height) {
+    const std::vector<unsigned char> rgb = readTexture(texture, width, height);
+    size_t left = 0;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        if (rgb[i] == 255 && rgb[i + 1] == 0 && rgb[i + 2] == 255) ++left;
+    return static_cast<double>(left) / (rgb.size() / 3);
 }
 
 class RendererFrames : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setMessageBoxHandler(answerOk);
-        window = new Window(kWidth, kHeight);
-        if (!window->ok() || !contentPresent()) return;
+        context = new testsupport::GlContext(kWidth, kHeight);
+        if (!context->ok() || !contentPresent()) return;
         started = startRenderer();
         loadMenuAssets();
     }
@@ -96,37 +148,51 @@ protected:
         for (uint32_t& t : skyTextures) t = 0;
         renderTargets = RenderTargets();
         shaderPrograms = ShaderPrograms();
-        delete window;
-        window = nullptr;
+        delete context;
+        context = nullptr;
         setMessageBoxHandler(nullptr);
     }
     void SetUp() override {
-        if (!window->ok()) GTEST_SKIP() << "no GL context";
+        if (!context->ok()) GTEST_SKIP() << "no GL context";
         if (!contentPresent()) GTEST_SKIP() << "no generated content in base/";
         ASSERT_TRUE(started);
     }
-    static Window* window;
+    static testsupport::GlContext* context;
     static bool started;
 };
 
-Window* RendererFrames::window = nullptr;
+testsupport::GlContext* RendererFrames::context = nullptr;
 bool RendererFrames::started = false;
 
-double meanDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int x0, int y0,
-                      int x1, int y1) {
-    double sum = 0;
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 3 + c;
-                sum += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
-                ++n;
-            }
-    return n ? sum / n : 0;
-}
-
-std::vector<unsigned char> sceneImage() { return readTexture(renderTargets.scene, kWidth, kHeight); }
+class RaceFrame : public RendererFrames {
+protected:
+    void SetUp() override {
+        RendererFrames::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        screenId = GameScreen::Race;
+        careerRewardPending = 0;
+        careerRace = 0;
+        selectedCar = 0;
+        loadTrack(1);
+        ASSERT_NE(cars[0].body, nullptr);
+        ASSERT_GT(lampCount, 0);
+        ASSERT_GT(routePointCount, 4);
+        // Let the cars settle on their suspension, held by the countdown.
+        frameTime = 1.0f;
+        for (int i = 0; i < 40; ++i) stepRace();
+    }
+    void TearDown() override {
+        if (cars[0].body) unloadTrack();
+        screenId = GameScreen::MainMenu;
+    }
+    // Frames of the game's race frame, each shown as the message loop shows it.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            runRaceFrame();
+            if (i + 1 < n) context->swap();
+        }
+    }
+};
 
 // A place on the road: a point of the route polyline and its direction.
 struct RoadSpot {
@@ -159,7 +225,19 @@ std::vector<RoadSpot> roadSpots() {
     return spots;
 }
 
-// Brightness of the race frame's road 5 units ahead of an eye 4 above the spot,
+// The track lit by the frame's lamps from the placed camera, as the race
+// frame draws it, copied into the scene image.
+void drawLitTrack() {
+    resizeViewport(kWidth, kHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginRaceScene();
+    lookFromCamera();
+    lightRaceScene();
+    drawTrack();
+    copySceneImage(kWidth, kHeight);
+}
+
+// Brightness of the lit road 5 units ahead of an eye 4 above the spot,
 // looking down the road; a lamp right above the spot stays out of view.
 double roadBrightnessAhead(const RoadSpot& s, const char* shot) {
     const float roadY = s.y - 0.5f;
@@ -167,37 +245,14 @@ double roadBrightnessAhead(const RoadSpot& s, const char* shot) {
     eye.set(s.x, roadY + 4, s.z);
     target.set(s.x + 12 * s.dx, roadY, s.z + 12 * s.dz);
     placeCamera(eye, target);
-    drawRaceFrame();
-    drawRaceFrame();
+    drawLitTrack();
     double wx, wy;
     if (!project(s.x + 5 * s.dx, roadY, s.z + 5 * s.dz, wx, wy)) return -1;
     saveScreenshot(shot);
     return blockMean(sceneImage(), static_cast<int>(wx), static_cast<int>(wy), 10).brightness();
 }
 
-class RaceFrame : public RendererFrames {
-protected:
-    void SetUp() override {
-        RendererFrames::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        screenId = GameScreen::Race;
-        selectedCar = 0;
-        loadTrack(1);
-        ASSERT_NE(cars[0].body, nullptr);
-        ASSERT_GT(lampCount, 0);
-        ASSERT_GT(routePointCount, 4);
-        // Let the cars settle on their suspension, held by the countdown.
-        frameTime = 1.0f;
-        for (int i = 0; i < 40; ++i) stepRace();
-    }
-    void TearDown() override {
-        if (cars[0].body) unloadTrack();
-        screenId = GameScreen::MainMenu;
-    }
-};
-
 TEST_F(RaceFrame, RoadIsLitNearALampAndDarkerAwayFromIt) {
-    countdownRunning = 1;  // no marker over the road
     const std::vector<RoadSpot> spots = roadSpots();
     ASSERT_FALSE(spots.empty());
     // Lit: beside the lamp nearest to the route's halfway point (away from the
@@ -217,6 +272,7 @@ TEST_F(RaceFrame, RoadIsLitNearALampAndDarkerAwayFromIt) {
         if (distanceTo(i) < distanceTo(nearest)) nearest = i;
     const float toRoute = distanceTo(nearest);
     ASSERT_GT(toRoute, 3.0f);
+    ASSERT_LT(toRoute, 30.0f) << "the track's lamps stand beside its road";
     RoadSpot lit = spots[nearest];
     lit.x = lamp.position[0] + (spots[nearest].x - lamp.position[0]) * 3 / toRoute;
     lit.z = lamp.position[2] + (spots[nearest].z - lamp.position[2]) * 3 / toRoute;
@@ -232,33 +288,133 @@ TEST_F(RaceFrame, RoadIsLitNearALampAndDarkerAwayFromIt) {
         << "beside a lamp: " << litBrightness << "; away from every lamp: " << darkBrightness;
 }
 
-TEST_F(RaceFrame, ShowsTheSkyAboveAndThePlayersCar) {
-    countdownRunning = 0;
-    cameraBehindCar(0);
-    drawRaceFrame();
-    drawRaceFrame();
-    saveScreenshot("race.ppm");
-    const std::vector<unsigned char> withCar = sceneImage();
+TEST_F(RaceFrame, LampTableHoldsTheTracksLampsAndTheFrameLightsTheNearestFour) {
+    // One lamp per flat triangle of the track's lamp model, at its centre: none of the garage's.
+    ASSERT_NE(trackLightModel, nullptr);
+    const int32_t triangles = std::min(trackLightModel->triangleCount, kMaxLamps);  // every one in a group
+    ASSERT_GT(triangles, 0);
+    ASSERT_EQ(lampCount, triangles);
+    for (int k = 0; k < lampCount; ++k) {
+        const FlatTriangle& t = trackLightModel->flatTriangles[k];
+        for (int axis = 0; axis < 3; ++axis) {
+            const float centre = axis == 0   ? (t.corners[0].x + t.corners[1].x + t.corners[2].x) / 3
+                                 : axis == 1 ? (t.corners[0].y + t.corners[1].y + t.corners[2].y) / 3
+                                             : (t.corners[0].z + t.corners[1].z + t.corners[2].z) / 3;
+            EXPECT_NEAR(lamps[k].position[axis], centre, 0.01f) << "lamp " << k << " axis " << axis;
+        }
+    }
+    // The frame sorts the table nearest the viewer first and lights with the first four.
+    for (int k = 0; k < lampCount; ++k) lamps[k].distanceSq = -1;
+    frames(2);
+    for (int k = 0; k < lampCount; ++k) {
+        EXPECT_GE(lamps[k].distanceSq, 0) << k;
+        if (k > 0) EXPECT_LE(lamps[k - 1].distanceSq, lamps[k].distanceSq) << k;
+    }
+}
 
+TEST_F(RaceFrame, TheFrameFillsTheReflectionSceneAndGlowImages) {
+    countdownRunning = 0;
+    frames(3);
+    poison(renderTargets.reflection, kReflectionSize, kReflectionSize);
+    poison(renderTargets.scene, kWidth, kHeight);
+    poison(renderTargets.glow, postTargetSize[0], postTargetSize[1]);
+    frames(1);
+    EXPECT_LT(poisonedShare(renderTargets.reflection, kReflectionSize, kReflectionSize), 0.01);
+    EXPECT_LT(poisonedShare(renderTargets.scene, kWidth, kHeight), 0.01);
+    EXPECT_LT(poisonedShare(renderTargets.glow, postTargetSize[0], postTargetSize[1]), 0.01);
+    saveScreenshot("race.ppm");
     // Top of the picture, where no geometry stands: the night sky box, dark blue.
-    const Rgb sky = blockMean(withCar, kWidth / 2, kHeight - 20, 10);
+    const std::vector<unsigned char> scene = sceneImage();
+    const Rgb sky = blockMean(scene, kWidth / 2, kHeight - 20, 10);
     EXPECT_GT(sky.r + sky.g + sky.b, 20.0);
     EXPECT_GT(sky.b, sky.r + 5);
-    drawRaceFrame(false);
-    const Rgb empty = blockMean(sceneImage(), kWidth / 2, kHeight - 20, 10);
-    EXPECT_GT(sky.brightness(), empty.brightness() + 5) << "the sky box draws the top of the frame";
+}
 
-    // The player's car: the frame differs where it stands once it is not drawn.
+TEST_F(RaceFrame, TheFrameDrawsThePlayersCarAndTheTrack) {
+    countdownRunning = 1;  // the cars stand still between the pictures
+    frames(4);
+    const std::vector<unsigned char> full = sceneImage();
+    // Where the chase camera of the last frame shows the player's car.
     const PhysVec p = cars[0].body->getPosition();
+    const CameraPlacement view = chasePlacement(cameraMode, p);
+    placeCamera(view.eye, view.lookAt);
     double wx, wy;
     ASSERT_TRUE(project(p.x, p.y + 0.5f, p.z, wx, wy));
+    const int x = static_cast<int>(wx), y = static_cast<int>(wy);
     const int model = cars[0].modelIndex;
     cars[0].modelIndex = -1;
-    drawRaceFrame();
-    drawRaceFrame();
+    frames(2);
     cars[0].modelIndex = model;
-    const int x = static_cast<int>(wx), y = static_cast<int>(wy);
-    EXPECT_GT(meanDifference(withCar, sceneImage(), x - 50, y - 70, x + 50, y + 10), 15.0);
+    EXPECT_GT(meanDifference(full, sceneImage(), std::max(x - 25, 0), std::max(y - 15, 0), std::min(x + 25, kWidth),
+                             std::min(y + 15, kHeight)),
+              15.0)
+        << "the car drawn at " << x << ", " << y;
+    Ms3dModel* track = trackVisualModel;
+    trackVisualModel = nullptr;
+    frames(2);
+    trackVisualModel = track;
+    EXPECT_GT(meanDifference(full, sceneImage(), 0, 0, kWidth, 100), 15.0) << "the road under the camera drawn";
+}
+
+TEST_F(RaceFrame, TheFrameMovesTheEffectsMarkerClocksAndCars) {
+    countdownRunning = 0;
+    raceFinished = 0;
+    for (int i = 0; i < 4; ++i) carEffectSteering[i].smoke.startLife = 1;
+    frames(2);
+    const float smokeBefore = smokePipeEmitters[0].count > 0 ? smokePipeEmitters[0].offsetY[0] : 0;
+    const float marker = markerClock;
+    const int32_t hundredths = raceTime.hundredths + 100 * (raceTime.seconds + 60 * raceTime.minutes);
+    hudtest::TextLog texts;
+    frames(3);
+    ASSERT_GT(smokePipeEmitters[0].count, 0);
+    EXPECT_NE(smokePipeEmitters[0].offsetY[0], smokeBefore) << "the exhaust smoke moved";
+    EXPECT_FLOAT_EQ(markerClock, marker + 3 * 1.5f * frameTime) << "the checkpoint marker drawn each frame";
+    EXPECT_EQ(raceTime.hundredths + 100 * (raceTime.seconds + 60 * raceTime.minutes), hundredths + 3)
+        << "the race stepped each frame";
+    EXPECT_NE(texts.find("Km/h"), nullptr) << "the HUD drawn";
+}
+
+TEST_F(RaceFrame, TheCountdownRunsInTheFrameAndALongFrameSkipsTheStep) {
+    countdownRunning = 1;
+    raceTimer = 1.0f;
+    frames(1);
+    EXPECT_GT(raceTimer, 1.0f);
+    const PhysVec before = cars[1].body->getPosition();
+    const float timer = raceTimer;
+    frameTime = kLongestSteppedFrame;
+    runRaceFrame();
+    frameTime = 1.0f;
+    const PhysVec after = cars[1].body->getPosition();
+    EXPECT_EQ(before.y, after.y) << "no physics step on a frame of 65 ms or more";
+    EXPECT_GT(raceTimer, timer) << "the countdown clock goes on";
+}
+
+TEST_F(RaceFrame, GlowSpritesStandAtTheLamps) {
+    // A lamp 20 units ahead of a camera of our own, over a black picture.
+    PhysVec eye, target;
+    eye.set(0, 500, 0);
+    target.set(20, 500, 0);
+    placeCamera(eye, target);
+    lampCount = 1;
+    lamps[0].position[0] = 20;
+    lamps[0].position[1] = 500;
+    lamps[0].position[2] = 0;
+    for (float& c : lamps[0].color) c = 1;
+    countdownRunning = 1;  // no checkpoint marker
+    auto draw = [] {
+        resizeViewport(kWidth, kHeight);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        beginRaceScene();
+        lookFromCamera();
+        drawRaceMarkers();
+        return readBackBuffer(kWidth, kHeight);
+    };
+    const std::vector<unsigned char> glow = draw();
+    lampCount = 0;
+    const std::vector<unsigned char> none = draw();
+    EXPECT_GT(blockMean(glow, kWidth / 2, kHeight / 2, 4).brightness(), 15.0);
+    EXPECT_LT(blockMean(none, kWidth / 2, kHeight / 2, 4).brightness(), 2.0);
 }
 
 TEST_F(RendererFrames, GarageFrameShowsTheSelectedCar) {

@@ -1,16 +1,14 @@
-// The career award, the countdown clock and the way back to the menus.
+// The career award and the countdown clock.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "menus/game_screen.h"
 #include "race/career.h"
 #include "race/race_finish.h"
 #include "race/race_state.h"
 #include "platform/frame_time.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -179,41 +177,6 @@ TEST(Countdown, ReleasesAtSixAndEndsAtTen) {
     // 0.01 s a frame: released on the first value above 6 s, back to 0 above 10 s.
     EXPECT_NEAR(releasedAt, 600.5, 1);
     EXPECT_NEAR(frames + 1, 1000.5, 1);
-}
-
-struct LeaveCase {
-    bool career;
-    GameScreen screen;
-    int car, competition, race;
-};
-
-TEST(LeaveRace, GarageOrMainMenu) {
-    settings.soundEnabled = 0;
-    settings.musicEnabled = 0;
-    const LeaveCase cases[] = {
-        {true, GameScreen::Garage, 5, 2, 3},
-        {false, GameScreen::MainMenu, 0, 0, 1},
-    };
-    for (const LeaveCase& c : cases) {
-        SCOPED_TRACE(c.career ? "career" : "quick race");
-        screenId = GameScreen::Race;
-        careerRace = c.career;
-        careerRewardPending = 1;
-        selectedCar = 5;
-        selectedCompetition = 2;
-        selectedRace = 3;
-        raceFinished = 1;
-        raceTimer = 10.5f;
-        leaveRace();
-        EXPECT_EQ(screenId, c.screen);
-        EXPECT_EQ(selectedCar, c.car);
-        EXPECT_EQ(selectedCompetition, c.competition);
-        EXPECT_EQ(selectedRace, c.race);
-        EXPECT_EQ(careerRace, 0);
-        EXPECT_EQ(careerRewardPending, 0);
-        EXPECT_EQ(raceFinished, 0);  // the track is unloaded
-        EXPECT_EQ(raceTimer, 0.0f);
-    }
 }
 
 }  // namespace

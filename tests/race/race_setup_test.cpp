@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "assets/mesh_model.h"
-#include "audio/music.h"
-#include "menus/game_screen.h"
 #include "race/career.h"
 #include "race/race_step.h"
-#include "race/track_loading.h"
+#include "race/track_world.h"
 #include "sim/car_world.h"
 #include "sim/track_fixture.h"
 #include "vehicles/track_bodies.h"
@@ -175,8 +173,7 @@ TEST(LoadTrack, TrackOneGridAndRaceState) {
     cars[2].rpm = 3210;
     cars[2].nitro = 3;
     cars[2].routePointsPassed = 55;
-    loadTrack(1);
-    EXPECT_EQ(skySet, 0);
+    loadTrackWorld(1);
     EXPECT_EQ(lapCount, 1);
     EXPECT_EQ(playerPlace, 4);
     EXPECT_TRUE(countdownRunning);
@@ -199,7 +196,7 @@ TEST(LoadTrack, TrackOneGridAndRaceState) {
     // Engine and gear carry over from the last race.
     EXPECT_EQ(cars[2].gear, 4);
     EXPECT_FLOAT_EQ(cars[2].rpm, 3210);
-    unloadTrack();
+    unloadTrackWorld();
     EXPECT_EQ(simulator, nullptr);
     EXPECT_EQ(trackCollisionModel, nullptr);
     for (const Car& car : cars) EXPECT_EQ(car.body, nullptr) << "a car keeps a body of the destroyed simulator";
@@ -208,36 +205,11 @@ TEST(LoadTrack, TrackOneGridAndRaceState) {
     EXPECT_FLOAT_EQ(raceTimer, 0);
 }
 
-TEST(UnloadTrack, MenuMusicMarkedOnlyWhenLeavingForAMenu) {
-    struct Case {
-        GameScreen screen;
-        uint8_t music;
-        uint8_t pendingAfter;
-    };
-    const Case cases[] = {{GameScreen::Race, 1, 0}, {GameScreen::MainMenu, 1, 1}, {GameScreen::Garage, 0, 0}};
-    for (const Case& c : cases) {
-        testsupport::ScopedWorkDir dir("unload");
-        carworld::resetRaceGlobals();
-        fastRaceTrack = 1;
-        loadTrack(1);
-        settings.musicEnabled = c.music;
-        menuMusicPending = 0;
-        screenId = c.screen;
-        countdownRunning = 0;
-        raceTimer = 7;
-        unloadTrack();
-        EXPECT_EQ(menuMusicPending, c.pendingAfter) << static_cast<int>(c.screen);
-        EXPECT_TRUE(countdownRunning);
-        EXPECT_FLOAT_EQ(raceTimer, 0);
-        settings.musicEnabled = 0;
-    }
-}
-
 TEST(SetupRace, MaterialsGravityAndBodyPool) {
     testsupport::ScopedWorkDir dir("materials");
     carworld::resetRaceGlobals();
     fastRaceTrack = 1;
-    loadTrack(1);
+    loadTrackWorld(1);
     struct Case {
         int32_t index;
         float friction, restitution;
@@ -257,7 +229,7 @@ TEST(SetupRace, MaterialsGravityAndBodyPool) {
     int more = 0;
     while (more < 200 && simulator->createRigidBody()) more++;
     EXPECT_EQ(more, 76);
-    unloadTrack();
+    unloadTrackWorld();
 }
 
 TEST(LoadTrack, CareerRaceStartsOnItsTrack) {
@@ -267,13 +239,12 @@ TEST(LoadTrack, CareerRaceStartsOnItsTrack) {
     selectedCompetition = 2;
     selectedRace = 3;
     fastRaceTrack = 1;
-    loadTrack(9);
+    loadTrackWorld(9);
     EXPECT_FLOAT_EQ(cars[0].body->getPosition().x, -127);
     EXPECT_FLOAT_EQ(cars[0].body->getPosition().z, 125);
     EXPECT_EQ(lapCount, 3);
-    EXPECT_EQ(skySet, 0);
     EXPECT_EQ(routePointCount, 0);  // no route file
-    unloadTrack();
+    unloadTrackWorld();
     careerRewardPending = 0;
 }
 
@@ -285,7 +256,7 @@ TEST(LoadTrack, ComputerModelsDifferAndNeverThePlayers) {
             careerRewardPending = 0;
             fastRaceTrack = 1;
             selectedCar = player;
-            loadTrack(1);
+            loadTrackWorld(1);
             std::set<int32_t> models;
             EXPECT_EQ(cars[0].modelIndex, player);
             for (int i = 1; i < 4; i++) {
@@ -295,7 +266,7 @@ TEST(LoadTrack, ComputerModelsDifferAndNeverThePlayers) {
                 models.insert(cars[i].modelIndex);
             }
             EXPECT_EQ(models.size(), 3u);
-            unloadTrack();
+            unloadTrackWorld();
         }
     }
 }

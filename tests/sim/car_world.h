@@ -1,28 +1,25 @@
 #pragma once
-// A physics world for car tests: the race's simulator with an optional flat
-// ground, the race globals in a known state, and cars placed by hand.
+// A physics world for car tests: the race's simulator as the game creates it,
+// an optional flat ground, the race globals in a known state, and cars placed
+// by hand.
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "audio/game_sounds.h"
+#include "math/vec_functions.h"
 #include "physics/physics.h"
-#include "race/race_state.h"
-#include "race/route_points.h"
 #include "platform/frame_time.h"
 #include "platform/key_state.h"
-#include "shell/settings.h"
-#include "graphics/particle_emitter.h"
-#include "math/vec_functions.h"
+#include "race/race_state.h"
+#include "race/route_points.h"
+#include "race/track_world.h"
 #include "vehicles/car.h"
 
 namespace carworld {
 
-// Race globals as a race under way with sound and music off.
+// Race globals as a race under way.
 inline void resetRaceGlobals() {
     std::memset(keyDown, 0, sizeof keyDown);
-    settings.soundEnabled = 0;
-    settings.musicEnabled = 0;
     frameTime = 1.6f;
     countdownRunning = 0;
     raceFinished = 0;
@@ -51,13 +48,7 @@ public:
     // origin; no ground when hasGround is false.
     explicit World(bool hasGround = true, float groundY = 0) {
         resetRaceGlobals();
-        PhysPoolSizes pools;
-        pools.rigidBodiesCount = 80;
-        pools.geometriesCount = 89;
-        PhysVec gravity;
-        gravity.set(0, -8, 0);
-        simulator = PhysSimulator::create(pools, gravity);
-        simulator->setMaterial(0, 0.0f, 0.1f);
+        createRaceSimulator();
         if (hasGround) {
             const float h = 4000;
             PhysVec v[4];
@@ -73,7 +64,7 @@ public:
         }
         for (int i = 0; i < 4; i++) resetCar(cars[i], i);
     }
-    ~World() {
+    virtual ~World() {
         PhysSimulator::destroy(simulator);
         simulator = nullptr;
     }

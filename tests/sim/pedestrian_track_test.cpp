@@ -62,7 +62,7 @@ TEST_P(PedestriansOnTrack, StandOnTheirPointsAndFollowThePlayerRound) {
     const int frames = kCountdownFrames + static_cast<int>(70 / kSecondsPerFrame);
     for (int frame = 0; frame < frames; frame++) {
         countdownRunning = frame < kCountdownFrames;
-        racedriver::rebuildStandings();
+        rebuildStandings();
         racedriver::scriptPlayer();
         stepRace();
         for (int i = 0; i < activePedestrianCount; i++) pedestrians[i].update();
@@ -120,7 +120,7 @@ TEST_P(PedestriansOnTrack, StandOnTheirPointsAndFollowThePlayerRound) {
     EXPECT_GT(framesWithFigureNear, racingFrames * 9 / 10);
 
     for (int i = 0; i < activePedestrianCount; i++) pedestrians[i].release();
-    racedriver::unloadTrackHeadless();
+    unloadTrackWorld();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, PedestriansOnTrack, ::testing::Range(1, 16));

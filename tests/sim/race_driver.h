@@ -1,7 +1,6 @@
 #pragma once
-// Runs whole races headless: a track loaded as the game loads it (without the
-// drawn models and the music), the standings rebuilt as the HUD does, a
-// scripted player, and the frame loop of the race screen at a steady frameTime.
+// Runs whole races headless: a track's world loaded by the game (no drawn
+// models, no music), a scripted player, and measures of the route and the ground.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,47 +11,21 @@
 #include "math/heading.h"
 #include "platform/win_messages.h"
 #include "race/career.h"
+#include "race/race_state.h"
 #include "race/race_step.h"
-#include "race/track_loading.h"
+#include "race/track_world.h"
 #include "sim/car_world.h"
 
 namespace racedriver {
 
-// loadTrack less what needs a display or a sound device.
+// A quick race on the track as the game's world load makes it: the race
+// globals reset, then the route points, the collision model and the cars.
 inline void loadTrackHeadless(int32_t track) {
-    static const char* const kMaps[16] = {
-        "",
-        "base/maps/1/map.ms3d",  "base/maps/2/map.ms3d",  "base/maps/3/map.ms3d",  "base/maps/4/map.ms3d",
-        "base/maps/5/map.ms3d",  "base/maps/6/map.ms3d",  "base/maps/7/map.ms3d",  "base/maps/8/map.ms3d",
-        "base/maps/9/map.ms3d",  "base/maps/10/map.ms3d", "base/maps/11/map.ms3d", "base/maps/12/map.ms3d",
-        "base/maps/13/map.ms3d", "base/maps/14/map.ms3d", "base/maps/15/map.ms3d",
-    };
     carworld::resetRaceGlobals();
-    loadRoutePoints(track);
-    trackCollisionModel = new Ms3dModel();
-    trackCollisionModel->loadFromFile(kMaps[track]);
     careerRewardPending = 0;
     fastRaceTrack = track;
     selectedCar = 0;
-    setupRace();
-    lapCount = trackLapCount(track);
-    countdownRunning = 1;
-    raceFinished = 0;
-    playerPlace = 4;
-}
-
-inline void unloadTrackHeadless() {
-    PhysSimulator::destroy(simulator);
-    simulator = nullptr;
-    delete trackCollisionModel;
-    trackCollisionModel = nullptr;
-}
-
-// The HUD's ranking: most route points passed first.
-inline void rebuildStandings() {
-    for (int i = 0; i < 4; i++) standings[i] = {i, cars[i].routePointsPassed};
-    std::stable_sort(standings, standings + 4,
-                     [](const StandingEntry& a, const StandingEntry& b) { return a.pointsPassed > b.pointsPassed; });
+    loadTrackWorld(track);
 }
 
 // A player who holds Up and steers toward the next route point.

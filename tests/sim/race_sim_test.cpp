@@ -52,7 +52,7 @@ void runComputerLaps(const char* name, LapLog logs[4]) {
     bool allDone = false;
     for (int frame = 0; frame < frameLimit && !allDone; frame++) {
         countdownRunning = frame < kCountdownFrames;
-        racedriver::rebuildStandings();
+        rebuildStandings();
         racedriver::scriptPlayer();
         int before[4];
         for (int i = 0; i < 4; i++) before[i] = cars[i].nextRoutePoint;
@@ -105,7 +105,7 @@ void runComputerLaps(const char* name, LapLog logs[4]) {
     }
 }
 
-// A flat oval written by the test, raced through the game's own loadTrack.
+// A flat oval written by the test, raced through the game's own track world load.
 TEST(FixtureOval, ComputerCarsLapTwice) {
     testsupport::ScopedWorkDir dir("oval");
     fixture::Mesh ground;
@@ -118,11 +118,11 @@ TEST(FixtureOval, ComputerCarsLapTwice) {
     careerRewardPending = 0;
     fastRaceTrack = 1;
     selectedCar = 0;
-    loadTrack(1);
+    loadTrackWorld(1);
     ASSERT_EQ(routePointCount, 24);
     LapLog logs[4];
     runComputerLaps("fixture oval", logs);
-    unloadTrack();
+    unloadTrackWorld();
 }
 
 class TrackIsRaceable : public ::testing::TestWithParam<int> {};
@@ -137,7 +137,7 @@ TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
     std::snprintf(name, sizeof name, "track %2d", track);
     LapLog logs[4];
     runComputerLaps(name, logs);
-    racedriver::unloadTrackHeadless();
+    unloadTrackWorld();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, TrackIsRaceable, ::testing::Range(1, 16));
@@ -152,7 +152,7 @@ TEST(ScriptedPlayer, FinishesTrackOne) {
     int frame = 0;
     for (; frame < frameLimit && !raceFinished; frame++) {
         countdownRunning = frame < kCountdownFrames;
-        racedriver::rebuildStandings();
+        rebuildStandings();
         racedriver::scriptPlayer();
         stepRace();
         ASSERT_TRUE(carworld::finite(cars[0].body->getPosition())) << "frame " << frame;
@@ -169,7 +169,7 @@ TEST(ScriptedPlayer, FinishesTrackOne) {
     for (int i = 0; i < 20; i++) stepRace();
     EXPECT_EQ(raceTime.seconds, atFinish.seconds);
     EXPECT_FLOAT_EQ(raceTime.hundredths, atFinish.hundredths);
-    racedriver::unloadTrackHeadless();
+    unloadTrackWorld();
 }
 
 }  // namespace

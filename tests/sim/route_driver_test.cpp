@@ -39,7 +39,7 @@ Outcome driveRace(int track, float frame) {
     int n = 0;
     for (; n < frameLimit && !raceFinished; n++) {
         countdownRunning = n < kCountdownFrames;
-        racedriver::rebuildStandings();
+        rebuildStandings();
         keyDown[VK_UP] = pending.up;
         keyDown[VK_DOWN] = pending.down;
         keyDown[VK_LEFT] = pending.left;
@@ -68,7 +68,7 @@ Outcome driveRace(int track, float frame) {
     out.place = playerPlace;
     out.backOuts = driver.backOuts();
     out.wallSeconds = n * frame * 0.01;
-    racedriver::unloadTrackHeadless();
+    unloadTrackWorld();
     for (int k = 0; k < 256; k++) keyDown[k] = 0;
     return out;
 }

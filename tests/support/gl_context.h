@@ -11,6 +11,8 @@ public:
     GlContext(int width = 64, int height = 64);
     ~GlContext();
     bool ok() const { return context_ != nullptr; }
+    // Shows the back buffer, as the message loop does after each frame.
+    void swap() { SDL_GL_SwapWindow(window_); }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/car_world.h"
+#include "vehicles/effect_steering.h"
 
 namespace {
 
@@ -115,16 +116,16 @@ TEST_F(ComputerDriving, FireAtIdleAndGreenAbove17) {
     car.soundedGear = 0;
     setSpeed(0);
     car.driveComputer(1);
-    EXPECT_FLOAT_EQ(firePipeEmitters[1].startLife, 0);
-    EXPECT_FLOAT_EQ(firePipeEmitters[1].color[0], 1);
+    EXPECT_FLOAT_EQ(carEffectSteering[1].fire.startLife, 0);
+    EXPECT_FLOAT_EQ(carEffectSteering[1].fire.color[0], 1);
     car.rpm = 500;
     car.targetRpm = 500;
     car.driveComputer(1);
-    EXPECT_LT(firePipeEmitters[1].startLife, 0);
+    EXPECT_LT(carEffectSteering[1].fire.startLife, 0);
     setSpeed(17.5f);
     car.driveComputer(1);
-    EXPECT_FLOAT_EQ(firePipeEmitters[1].color[0], 0);
-    EXPECT_FLOAT_EQ(firePipeEmitters[1].color[1], 1);
+    EXPECT_FLOAT_EQ(carEffectSteering[1].fire.color[0], 0);
+    EXPECT_FLOAT_EQ(carEffectSteering[1].fire.color[1], 1);
 }
 
 TEST_F(ComputerDriving, TargetStraightAboveCountsAsAhead) {
@@ -160,8 +161,8 @@ TEST(ComputerSkid, SharedLevelRampsAcrossCars) {
     }
     for (int i = 1; i <= 3; i++) cars[i].driveComputer(1);
     EXPECT_NEAR(computerSkidLevel, 0.015f, 1e-6);
-    EXPECT_NEAR(dustEmitters[1].startLife, 0.005f, 1e-6);
-    EXPECT_NEAR(dustEmitters[3].startLife, 0.015f, 1e-6);
+    EXPECT_NEAR(carEffectSteering[1].dust.startLife, 0.005f, 1e-6);
+    EXPECT_NEAR(carEffectSteering[3].dust.startLife, 0.015f, 1e-6);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "math/heading.h"
 #include "vehicles/pedestrian_world.h"
 
 namespace {
@@ -82,6 +83,47 @@ TEST(PedestrianFall, OneUpwardKickThenLimpForGood) {
     EXPECT_FALSE(p.standing);
     for (int i = 0; i < 3; i++) EXPECT_FLOAT_EQ(parts[i]->getVelocity().y, before[i]) << "kicked twice: " << i;
     EXPECT_FLOAT_EQ(p.parts[0]->getAngularMomentum().length(), 0);
+}
+
+// Where the two bodies of a joint hold its anchor, apart.
+float anchorGap(PhysJoint* j) {
+    const PhysVec pa = j->bodyA()->getTransform().transformPoint(j->getJointFrameA().pos);
+    const PhysVec pb = j->bodyB()->getTransform().transformPoint(j->getJointFrameB().pos);
+    return PhysVec::difference(pa, pb).length();
+}
+
+// The fallen torso's momentum is forced to zero at every update and the
+// track's ground has no friction, so the figure never quite comes to rest: it
+// lies on the ground in one piece and creeps at most.
+TEST(PedestrianFall, FallsInOnePieceAndLiesOnTheGround) {
+    pedworld::World world;
+    world.placeCar(30, 0.82f, 0);
+    Pedestrian& p = pedestrians[0];
+    p.create(vec(0, 2.2f, 0));
+    ASSERT_TRUE(p.isCreated());
+    p.parts[0]->setAngularMomentum(vec(3, 0, 0));
+    p.update();  // knocked over
+    ASSERT_FALSE(p.standing);
+    for (int frame = 0; frame < 600; ++frame) {
+        world.frame();
+        for (int k = 0; k < kPedestrianParts; ++k) {
+            const PhysVec at = p.parts[k]->getPosition();
+            ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << k << " " << frame;
+            ASSERT_GT(at.y, -0.05f) << "part " << k << " went through the ground";
+        }
+    }
+    EXPECT_FALSE(p.standing);
+    for (int j = 0; j < kPedestrianJoints; ++j) EXPECT_LT(anchorGap(p.joints[j]), 0.08f) << "joint " << j;
+    for (int k = 0; k < kPedestrianParts; ++k) {
+        EXPECT_LT(p.parts[k]->getVelocity().length(), 2.0f) << k;
+        EXPECT_LT(p.parts[k]->getPosition().y, 1.0f) << k;  // it lies down
+        EXPECT_LT(std::hypot(p.parts[k]->getPosition().x, p.parts[k]->getPosition().z), 20.0f) << k;
+    }
+    // The knees bend one way only: the shin turns within -pi/2 .. 0 of the thigh.
+    for (int j = 5; j < 7; ++j) {
+        EXPECT_GE(p.joints[j]->getHingeAngle(), -kHalfPi - 0.1f);
+        EXPECT_LE(p.joints[j]->getHingeAngle(), 0.1f);
+    }
 }
 
 TEST(PedestrianTurn, TurnsTheShortWayTowardTheCar) {

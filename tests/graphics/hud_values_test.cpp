@@ -6,7 +6,7 @@
 
 #include "graphics/render_targets.h"
 #include "graphics/sky_box.h"
-#include "race/race_hud.h"
+#include "graphics/race_hud.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
 #include "vehicles/car.h"

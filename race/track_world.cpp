@@ -1,28 +1,19 @@
-#include "race/track_loading.h"
+#include "race/track_world.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "assets/mesh_model.h"
-#include "audio/game_sounds.h"
-#include "audio/music.h"
-#include "graphics/garage_backdrop.h"
-#include "graphics/lamps.h"
-#include "menus/game_screen.h"
 #include "physics/physics.h"
 #include "race/career.h"
-#include "race/chase_camera.h"
 #include "race/race_finish.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
-#include "shell/settings.h"
 #include "vehicles/car.h"
+#include "vehicles/car_sounds.h"
 #include "vehicles/track_bodies.h"
 
 Ms3dModel* trackCollisionModel = nullptr;
-Ms3dModel* trackVisualModel = nullptr;
-Ms3dModel* trackLightModel = nullptr;
-int32_t skySet = 0;
-int32_t raceMusicIndex = 0;
 
 namespace {
 
@@ -33,29 +24,6 @@ const char* const kCollisionFiles[20] = {
     "base/maps/13/map.ms3d", "base/maps/14/map.ms3d", "base/maps/15/map.ms3d", "base/maps/16/map.ms3d",
     "base/maps/17/map.ms3d", "base/maps/18/map.ms3d", "base/maps/19/map.ms3d", "base/maps/20/map.ms3d",
 };
-const char* const kVisualFiles[20] = {
-    "base/maps/1/mapvisual.ms3d",  "base/maps/2/mapvisual.ms3d",  "base/maps/3/mapvisual.ms3d",
-    "base/maps/4/mapvisual.ms3d",  "base/maps/5/mapvisual.ms3d",  "base/maps/6/mapvisual.ms3d",
-    "base/maps/7/mapvisual.ms3d",  "base/maps/8/mapvisual.ms3d",  "base/maps/9/mapvisual.ms3d",
-    "base/maps/10/mapvisual.ms3d", "base/maps/11/mapvisual.ms3d", "base/maps/12/mapvisual.ms3d",
-    "base/maps/13/mapvisual.ms3d", "base/maps/14/mapvisual.ms3d", "base/maps/15/mapvisual.ms3d",
-    "base/maps/16/mapvisual.ms3d", "base/maps/17/mapvisual.ms3d", "base/maps/18/mapvisual.ms3d",
-    "base/maps/19/mapvisual.ms3d", "base/maps/20/mapvisual.ms3d",
-};
-const char* const kLightFiles[20] = {
-    "base/maps/1/light.ms3d",  "base/maps/2/light.ms3d",  "base/maps/3/light.ms3d",  "base/maps/4/light.ms3d",
-    "base/maps/5/light.ms3d",  "base/maps/6/light.ms3d",  "base/maps/7/light.ms3d",  "base/maps/8/light.ms3d",
-    "base/maps/9/light.ms3d",  "base/maps/10/light.ms3d", "base/maps/11/light.ms3d", "base/maps/12/light.ms3d",
-    "base/maps/13/light.ms3d", "base/maps/14/light.ms3d", "base/maps/15/light.ms3d", "base/maps/16/light.ms3d",
-    "base/maps/17/light.ms3d", "base/maps/18/light.ms3d", "base/maps/19/light.ms3d", "base/maps/20/light.ms3d",
-};
-const char* const kRaceMusicFiles[4] = {
-    ".\\base\\music\\1.ogg",
-    ".\\base\\music\\2.ogg",
-    ".\\base\\music\\3.ogg",
-    ".\\base\\music\\4.ogg",
-};
-
 struct GridStart {
     float x, y, z;
 };
@@ -90,9 +58,9 @@ void zeroClock(RaceClock& c) {
     c.hundredths = 0;
 }
 
-Ms3dModel* loadModel(const char* const* files, int32_t track) {
+Ms3dModel* loadCollisionModel(int32_t track) {
     Ms3dModel* model = new Ms3dModel();
-    if (track >= 1 && track <= 20) model->loadFromFile(files[track - 1]);
+    if (track >= 1 && track <= 20) model->loadFromFile(kCollisionFiles[track - 1]);
     return model;
 }
 
@@ -112,41 +80,22 @@ bool trackStartPosition(int32_t track, PhysVec& start) {
     return own;
 }
 
-void loadTrack(int32_t track) {
-    if (track >= 1 && track <= 24) skySet = (track - 1) % 4;
-    if (settings.musicEnabled) menuMusic.rewind();
+void loadTrackWorld(int32_t track) {
     loadRoutePoints(track);
-
-    trackCollisionModel = loadModel(kCollisionFiles, track);
-    trackVisualModel = loadModel(kVisualFiles, track);
-    trackVisualModel->loadMaterialTextures();
-    trackLightModel = loadModel(kLightFiles, track);
-    trackLightModel->buildFlatTriangles();
-    buildLampTable(trackLightModel);
-
+    trackCollisionModel = loadCollisionModel(track);
     setupRace();
-
-    raceMusicIndex = std::rand() % 4;
-    raceMusic.load(kRaceMusicFiles[raceMusicIndex], true, true);
-    if (settings.musicEnabled) raceMusic.play();
-    musicFadeLevel = -1.5f;
-
     playerPlace = 4;
     lapCount = trackLapCount(track);
     countdownRunning = 1;
     raceFinished = 0;
     raceTimer = 0;
-    cameraHeadingTarget[0] = 1;
-    cameraHeadingTarget[1] = 0;
-    cameraHeading[0] = -5.5f;
-    cameraHeading[1] = -1;
     zeroClock(raceTime);
     zeroClock(lapTime);
     zeroClock(bestLapTime);
     newCarMessageShown = 0;
 }
 
-void setupRace() {
+void createRaceSimulator() {
     PhysVec gravity;
     gravity.set(0, -8, 0);
     PhysPoolSizes pools;
@@ -158,12 +107,15 @@ void setupRace() {
     pools.constraintsCount = 448;
     pools.poolSize11 = 200;
     simulator = PhysSimulator::create(pools, gravity);
-    callbackValueCount = 0;
-
     for (int32_t m : {0, 1, 2, 3, 4}) simulator->setMaterial(m, 0.0f, 0.1f);
     simulator->setMaterial(7, 1.0f, 0.1f);
     simulator->setMaterial(8, 0.5f, 0.1f);
     simulator->setMaterial(9, 0.5f, 0.1f);
+}
+
+void setupRace() {
+    createRaceSimulator();
+    callbackValueCount = 0;
 
     const int32_t track = careerRewardPending ? selectedCompetition * 3 + selectedRace : fastRaceTrack;
     PhysVec start;
@@ -188,32 +140,31 @@ void setupRace() {
         car.lapsStarted = 0;
         car.driveForce = 0;
         car.steering = 0;
-        if (settings.soundEnabled) {
-            engineSounds[i].play();
-            engineSounds[i].setGain(0);
+        if (carSoundsEnabled()) {
+            playCarSound(engineSound(i));
+            setCarSoundGain(engineSound(i), 0);
             if (i == 0) {
-                engineCoastSound.play();
-                engineCoastSound.setGain(0);
+                playCarSound(CarSound::EngineCoast);
+                setCarSoundGain(CarSound::EngineCoast, 0);
             }
-            skidSound.play();
-            skidSound.setGain(0);
-            windSound.play();
-            windSound.setGain(0);
+            playCarSound(CarSound::Skid);
+            setCarSoundGain(CarSound::Skid, 0);
+            playCarSound(CarSound::Wind);
+            setCarSoundGain(CarSound::Wind, 0);
         }
     }
     buildTerrainMesh(simulator);
 }
 
 void stopRaceSounds() {
-    skidSound.stop();
-    engineCoastSound.stop();
-    for (int i = 0; i < 4; i++) engineSounds[i].stop();
-    windSound.stop();
-    nitroSound.stop();
+    stopCarSound(CarSound::Skid);
+    stopCarSound(CarSound::EngineCoast);
+    for (int i = 0; i < 4; i++) stopCarSound(engineSound(i));
+    stopCarSound(CarSound::Wind);
+    stopCarSound(CarSound::Nitro);
 }
 
-void unloadTrack() {
-    stopRaceSounds();
+void unloadTrackWorld() {
     PhysSimulator::destroy(simulator);
     simulator = nullptr;
     // The bodies went with the simulator: nothing may reach them until the
@@ -222,18 +173,7 @@ void unloadTrack() {
     for (TrackObject& object : trackObjects) object.body = nullptr;
     delete trackCollisionModel;
     trackCollisionModel = nullptr;
-    delete trackVisualModel;
-    trackVisualModel = nullptr;
-    delete trackLightModel;
-    trackLightModel = nullptr;
-    if (settings.musicEnabled) raceMusic.rewind();
-    raceMusic.close();
-    if (static_cast<int32_t>(screenId) > 0 && settings.musicEnabled) menuMusicPending = 1;
     raceTimer = 0;
     countdownRunning = 1;
     raceFinished = 0;
-    if (garageLightModel) {
-        garageLightModel->buildFlatTriangles();
-        buildLampTable(garageLightModel);
-    }
 }

@@ -1,4 +1,4 @@
-#include "race/mouse_steering.h"
+#include "menus/mouse_steering.h"
 
 #include "math/vec_functions.h"
 #include "platform/window.h"

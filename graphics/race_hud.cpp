@@ -1,4 +1,4 @@
-#include "race/race_hud.h"
+#include "graphics/race_hud.h"
 
 #include <GL/gl.h>
 
@@ -186,17 +186,6 @@ float tachometerNeedleAngle(float rpm) {
     if (!(a >= 0)) a = 0;
     if (a > 243) a = 243;
     return 152.5f - a;
-}
-
-void rebuildStandings() {
-    for (int i = 0; i < 4; i++) standings[i] = StandingEntry{i, cars[i].routePointsPassed};
-    for (int i = 0; i < 3; i++)
-        for (int j = i + 1; j < 4; j++)
-            if (standings[i].pointsPassed < standings[j].pointsPassed) {
-                const StandingEntry swap = standings[i];
-                standings[i] = standings[j];
-                standings[j] = swap;
-            }
 }
 
 DriftTextStyle driftTextStyle(float points) {

@@ -12,10 +12,6 @@ void drawHud();
 // screen normal: 152.5 at 1000 rpm and below, -90.5 from 7943 rpm on.
 float tachometerNeedleAngle(float rpm);
 
-// standings from every car's routePointsPassed, leader first, by the game's
-// exchange sort (its order of ties included).
-void rebuildStandings();
-
 // The drift text's look for the running drift's points.
 struct DriftTextStyle {
     bool shown;     // points above 0.05

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/window.h"
-#include "race/mouse_steering.h"
+#include "menus/mouse_steering.h"
 #include "shell/settings.h"
 
 namespace {

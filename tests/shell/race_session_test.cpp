@@ -1,0 +1,48 @@
+// The way back from a race to the menus: the screen, the selection and the
+// career flags, with the track unloaded.
+#include <gtest/gtest.h>
+
+#include "menus/game_screen.h"
+#include "race/career.h"
+#include "race/race_state.h"
+#include "shell/race_session.h"
+#include "shell/settings.h"
+
+namespace {
+
+struct LeaveCase {
+    bool career;
+    GameScreen screen;
+    int car, competition, race;
+};
+
+TEST(LeaveRace, GarageOrMainMenu) {
+    settings.soundEnabled = 0;
+    settings.musicEnabled = 0;
+    const LeaveCase cases[] = {
+        {true, GameScreen::Garage, 5, 2, 3},
+        {false, GameScreen::MainMenu, 0, 0, 1},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.career ? "career" : "quick race");
+        screenId = GameScreen::Race;
+        careerRace = c.career;
+        careerRewardPending = 1;
+        selectedCar = 5;
+        selectedCompetition = 2;
+        selectedRace = 3;
+        raceFinished = 1;
+        raceTimer = 10.5f;
+        leaveRace();
+        EXPECT_EQ(screenId, c.screen);
+        EXPECT_EQ(selectedCar, c.car);
+        EXPECT_EQ(selectedCompetition, c.competition);
+        EXPECT_EQ(selectedRace, c.race);
+        EXPECT_EQ(careerRace, 0);
+        EXPECT_EQ(careerRewardPending, 0);
+        EXPECT_EQ(raceFinished, 0);  // the track is unloaded
+        EXPECT_EQ(raceTimer, 0.0f);
+    }
+}
+
+}  // namespace
