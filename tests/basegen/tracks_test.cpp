@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ms3d_reader.h"
+#include "race/track_world.h"
 #include "support/paths.h"
 #include "tracks/track_layouts.h"
 #include "tracks/track_models.h"
@@ -21,13 +22,6 @@ using trackstest::P3;
 using trackstest::TriangleIndex;
 
 namespace {
-
-// Car 0's start of the raced tracks, as the game's race set-up has them.
-const double kGameStarts[15][3] = {
-    {-260, -5.1, 87},  {-130, -5.5, 77},  {-230, -7.4, 125}, {-130, -4.5, 77},  {-268, -6, -198},
-    {-127, -7.4, 125}, {-130, -4.5, 77},  {-130, -5.5, 77},  {-127, -7.4, 125}, {-260, -5.1, 87},
-    {-268, -6, -198},  {-230, -7.4, 125}, {-130, -4.5, 77},  {-130, -5.5, 77},  {-127, -7.4, 125},
-};
 
 // The generator's output in a folder of its own, each track written the
 // first time a test asks for it (ctest runs every test in its own process).
@@ -57,8 +51,10 @@ struct Start {
     double x, y, z;
 };
 
+// The game's grid table for tracks 1 to 15, the generator's own start after.
 Start startOf(int n) {
-    if (n <= 15) return {kGameStarts[n - 1][0], kGameStarts[n - 1][1], kGameStarts[n - 1][2]};
+    PhysVec game;
+    if (trackStartPosition(n, game)) return {game.x, game.y, game.z};
     const basegen::TrackLayout& l = basegen::trackLayout(n);
     return {l.startX, l.startY, l.startZ};
 }
@@ -292,9 +288,11 @@ TEST(Tracks, RaceTracksDifferAndGrowWithTheCareer) {
     std::set<std::vector<float>> shapes;
     for (int n = 1; n <= 15; ++n) {
         const basegen::TrackLayout& l = basegen::trackLayout(n);
-        EXPECT_FLOAT_EQ(l.startX, static_cast<float>(kGameStarts[n - 1][0]));
-        EXPECT_FLOAT_EQ(l.startY, static_cast<float>(kGameStarts[n - 1][1]));
-        EXPECT_FLOAT_EQ(l.startZ, static_cast<float>(kGameStarts[n - 1][2]));
+        PhysVec game;
+        ASSERT_TRUE(trackStartPosition(n, game));
+        EXPECT_FLOAT_EQ(l.startX, game.x);
+        EXPECT_FLOAT_EQ(l.startY, game.y);
+        EXPECT_FLOAT_EQ(l.startZ, game.z);
         basegen::Centerline line;
         std::string why;
         ASSERT_TRUE(basegen::buildCenterline(l, &line, &why)) << why;

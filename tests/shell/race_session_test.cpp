@@ -1,12 +1,15 @@
-// The way back from a race to the menus: the screen, the selection and the
-// career flags, with the track unloaded.
+// The end of a race: the menu music due again, and the way back to the menus
+// with the screen, the selection and the career flags.
 #include <gtest/gtest.h>
 
+#include "audio/music.h"
 #include "menus/game_screen.h"
 #include "race/career.h"
 #include "race/race_state.h"
 #include "shell/race_session.h"
 #include "shell/settings.h"
+#include "sim/car_world.h"
+#include "support/paths.h"
 
 namespace {
 
@@ -44,5 +47,31 @@ TEST(LeaveRace, GarageOrMainMenu) {
         EXPECT_EQ(raceTimer, 0.0f);
     }
 }
+
+TEST(UnloadTrack, MenuMusicMarkedOnlyWhenLeavingForAMenu) {
+    struct Case {
+        GameScreen screen;
+        uint8_t music;
+        uint8_t pendingAfter;
+    };
+    const Case cases[] = {{GameScreen::Race, 1, 0}, {GameScreen::MainMenu, 1, 1}, {GameScreen::Garage, 0, 0}};
+    for (const Case& c : cases) {
+        testsupport::ScopedWorkDir dir("unload");
+        carworld::resetRaceGlobals();
+        fastRaceTrack = 1;
+        loadTrack(1);
+        settings.musicEnabled = c.music;
+        menuMusicPending = 0;
+        screenId = c.screen;
+        countdownRunning = 0;
+        raceTimer = 7;
+        unloadTrack();
+        EXPECT_EQ(menuMusicPending, c.pendingAfter) << static_cast<int>(c.screen);
+        EXPECT_TRUE(countdownRunning);
+        EXPECT_FLOAT_EQ(raceTimer, 0);
+        settings.musicEnabled = 0;
+    }
+}
+
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 using carworld::vec;
 
 void advanceFrames(int frames) {
-    for (int i = 0; i < frames; i++) simulator->advance(frameTime * 0.028f, 4);
+    for (int i = 0; i < frames; i++) simulator->advance(frameTime * kSimSecondsPerFrameUnit, kRaceSubSteps);
 }
 
 TEST(CarOnFlatGround, SettlesAt0_82WithStifferRearSprings) {
@@ -67,11 +67,11 @@ TEST(CarOnFlatGround, CornerDragNeverTakesPushBelowZeroNorTouchesBraking) {
     car.frontWheelDirection = vec(1, 0, 0);
     car.body->setVelocity(vec(25, 0, 0));
     car.driveForce = 2;
-    simulator->advance(frameTime * 0.028f, 4);
+    simulator->advance(frameTime * kSimSecondsPerFrameUnit, kRaceSubSteps);
     EXPECT_FLOAT_EQ(car.driveForce, 0);
     car.driveForce = -50;
     car.body->setVelocity(vec(25, 0, 0));
-    simulator->advance(frameTime * 0.028f, 4);
+    simulator->advance(frameTime * kSimSecondsPerFrameUnit, kRaceSubSteps);
     EXPECT_FLOAT_EQ(car.driveForce, -50);
 }
 

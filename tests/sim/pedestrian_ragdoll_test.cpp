@@ -14,7 +14,7 @@ namespace {
 using pedworld::vec;
 
 constexpr float kFrameTime = 1.6f;
-constexpr float kSecondsPerFrame = kFrameTime * 0.028f;  // simulated
+constexpr float kSecondsPerFrame = kFrameTime * kSimSecondsPerFrameUnit;  // simulated
 // Torso height above the ground at which the feet just touch it.
 constexpr float kStandHeight = 1.9f;
 

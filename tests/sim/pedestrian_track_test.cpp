@@ -16,7 +16,7 @@
 namespace {
 
 constexpr float kFrameTime = 1.6f;
-constexpr float kSecondsPerFrame = kFrameTime * 0.028f;
+constexpr float kSecondsPerFrame = kFrameTime * kSimSecondsPerFrameUnit;
 constexpr int kCountdownFrames = 100;
 
 bool generatedTrackPresent(int track) {

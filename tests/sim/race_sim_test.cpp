@@ -13,7 +13,7 @@
 namespace {
 
 constexpr float kFrameTime = 1.6f;
-constexpr float kSecondsPerFrame = kFrameTime * 0.028f;  // simulated
+constexpr float kSecondsPerFrame = kFrameTime * kSimSecondsPerFrameUnit;  // simulated
 constexpr int kCountdownFrames = 100;
 // Slowest average speed of a lap that still reads as racing: about a third of
 // a computer car's top speed on the straight (world units per simulated second).

@@ -1,5 +1,7 @@
 #include "tracks/track_layouts.h"
 
+#include "race/track_world.h"
+
 namespace basegen {
 
 namespace {
@@ -78,13 +80,10 @@ const std::vector<HillSpec> kHills[15] = {
     {{0.3f, 400, 10}, {0.62f, 350, 8}},
 };
 
-// Car 0's start of tracks 1 to 15, and our own for 16 to 20 (no screen
-// starts those).
-const float kStarts[20][3] = {
-    {-260, -5.1f, 87},  {-130, -5.5f, 77},  {-230, -7.4f, 125}, {-130, -4.5f, 77},  {-268, -6, -198},
-    {-127, -7.4f, 125}, {-130, -4.5f, 77},  {-130, -5.5f, 77},  {-127, -7.4f, 125}, {-260, -5.1f, 87},
-    {-268, -6, -198},   {-230, -7.4f, 125}, {-130, -4.5f, 77},  {-130, -5.5f, 77},  {-127, -7.4f, 125},
-    {-200, -5, 600},    {300, -5, -500},    {-600, -6, 300},    {100, -4, 900},     {-900, -5, -300},
+// Car 0's start of tracks 16 to 20, ours (the game's grid table holds 1 to
+// 15 and no screen starts the others).
+const float kOwnStarts[5][3] = {
+    {-200, -5, 600}, {300, -5, -500}, {-600, -6, 300}, {100, -4, 900}, {-900, -5, -300},
 };
 
 const float kLampColors[3][3] = {
@@ -96,9 +95,11 @@ const float kLampColors[3][3] = {
 TrackLayout makeLayout(int n) {
     TrackLayout t;
     t.number = n;
-    t.startX = kStarts[n - 1][0];
-    t.startY = kStarts[n - 1][1];
-    t.startZ = kStarts[n - 1][2];
+    PhysVec start;
+    if (!trackStartPosition(n, start)) start.set(kOwnStarts[n - 16][0], kOwnStarts[n - 16][1], kOwnStarts[n - 16][2]);
+    t.startX = start.x;
+    t.startY = start.y;
+    t.startZ = start.z;
     t.theme = static_cast<TrackTheme>((n - 1) % 3);
     for (int i = 0; i < 3; ++i) t.lampColor[i] = kLampColors[(n - 1) % 3][i];
     if (n <= 15) {
