@@ -19,6 +19,9 @@
 #include "platform/frame_time.h"
 #include "shell/settings.h"
 #include "shell/run_flags.h"
+#include "assets/car_models.h"
+#include "graphics/garage_backdrop.h"
+#include "graphics/lamps.h"
 #include "graphics/render_targets.h"
 #include "shell/frame_clock.h"
 #include "shell/frame.h"
@@ -240,6 +243,11 @@ TEST_F(ShellWindow, LoadingPicturesThenTheLoadingFrameThenTheMenus) {
     EXPECT_GT(frames, 800);
     EXPECT_EQ(menuMusicPending, 1);
     EXPECT_FLOAT_EQ(musicFadeLevel, -1.5f);
+    // The loading frame loaded the menus' assets: the garage, its lamps, the cars.
+    EXPECT_NE(garageModel, nullptr);
+    EXPECT_GT(lampCount, 0);
+    EXPECT_NE(carModels[0], nullptr);
+    EXPECT_GT(carSpecs[0].power, 0);
 
     // 10 ms frames: the first figure passes 15, and the pending music starts.
     for (int k = 0; k < 10 && menuMusicPending; ++k) runFrame();
