@@ -28,32 +28,42 @@ const char* const kLightFiles[20] = {
     "base/maps/17/light.ms3d", "base/maps/18/light.ms3d", "base/maps/19/light.ms3d", "base/maps/20/light.ms3d",
 };
 
-Ms3dModel* loadModel(const char* const* files, int32_t track) {
-    Ms3dModel* model = new Ms3dModel();
-    if (track >= 1 && track <= 20) model->loadFromFile(files[track - 1]);
-    return model;
+void deleteModels() {
+    delete trackVisualModel;
+    trackVisualModel = nullptr;
+    delete trackLightModel;
+    trackLightModel = nullptr;
 }
 
 }  // namespace
 
-void loadTrackScene(int32_t track) {
+TrackFault loadTrackScene(int32_t track) {
     if (track >= 1 && track <= 24) skySet = (track - 1) % 4;
-    trackVisualModel = loadModel(kVisualFiles, track);
+    if (track < 1 || track > 20) return trackFault("base/maps", "holds no track of that number");
+    const char* visualFile = kVisualFiles[track - 1];
+    trackVisualModel = new Ms3dModel();
+    if (!trackVisualModel->loadFromFile(visualFile)) {
+        deleteModels();
+        return modelLoadFault(visualFile);
+    }
     trackVisualModel->loadMaterialTextures();
-    trackLightModel = loadModel(kLightFiles, track);
+    const char* lightFile = kLightFiles[track - 1];
+    trackLightModel = new Ms3dModel();
+    if (!trackLightModel->loadFromFile(lightFile)) {
+        deleteModels();
+        return modelLoadFault(lightFile);
+    }
     trackLightModel->buildFlatTriangles();
     buildLampTable(trackLightModel);
     cameraHeadingTarget[0] = 1;
     cameraHeadingTarget[1] = 0;
     cameraHeading[0] = -5.5f;
     cameraHeading[1] = -1;
+    return trackFault(nullptr, "");
 }
 
 void unloadTrackScene() {
-    delete trackVisualModel;
-    trackVisualModel = nullptr;
-    delete trackLightModel;
-    trackLightModel = nullptr;
+    deleteModels();
     if (garageLightModel) {
         garageLightModel->buildFlatTriangles();
         buildLampTable(garageLightModel);

@@ -38,10 +38,11 @@ const char* const kObjectFiles[20] = {
 };
 
 // The whole file as little-endian words; a trailing partial word is dropped.
-// Empty when the file does not open.
-std::vector<int32_t> readWords(const char* path) {
+// Empty, and opened false, when the file does not open.
+std::vector<int32_t> readWords(const char* path, bool* opened = nullptr) {
     std::vector<int32_t> words;
     dataFile = openDataFile(path, "rb");
+    if (opened) *opened = dataFile != nullptr;
     if (!dataFile) return words;
     uint8_t b[4];
     while (std::fread(b, 1, 4, dataFile) == 4)
@@ -66,12 +67,16 @@ int32_t usableCount(const std::vector<int32_t>& words, int recordWords, int capa
 
 }  // namespace
 
-void loadRoutePoints(int32_t track) {
-    if (track < 1 || track > 20) {
+const char* routePointsFile(int32_t track) { return track >= 1 && track <= 20 ? kRouteFiles[track - 1] : nullptr; }
+
+bool loadRoutePoints(int32_t track) {
+    const char* path = routePointsFile(track);
+    if (!path) {
         routePointCount = 0;
-        return;
+        return false;
     }
-    const std::vector<int32_t> words = readWords(kRouteFiles[track - 1]);
+    bool opened = false;
+    const std::vector<int32_t> words = readWords(path, &opened);
     const int32_t n = usableCount(words, 5, kMaxRoutePoints);
     for (int32_t i = 0; i < n; i++) {
         const int32_t* r = &words[1 + 5 * i];
@@ -82,6 +87,7 @@ void loadRoutePoints(int32_t track) {
         routePoints[i].k = r[4];
     }
     routePointCount = n;
+    return opened;
 }
 
 void saveRoutePoints() {

@@ -31,11 +31,14 @@ extern TrackObject trackObjects[kMaxTrackObjects];
 extern int32_t trackObjectCount;      // 0..50, the count the reader and writer use
 extern int32_t trackObjectDrawCount;  // second copy, read by the object drawing
 
-// Reads "base/maps/N/points/level.ai" (N 1..20). A missing file, a negative
-// count or a track outside 1..20 leaves no route (count 0); a count above 150
-// keeps the first 150 points; a file shorter than its count keeps the whole
-// points it holds. Nothing is stored past the array.
-void loadRoutePoints(int32_t track);
+// "base/maps/N/points/level.ai" for N 1..20; nullptr for any other track.
+const char* routePointsFile(int32_t track);
+// Reads routePointsFile(track). A missing file, a negative count or a track
+// outside 1..20 leaves no route (count 0); a count above 150 keeps the first
+// 150 points; a file shorter than its count keeps the whole points it holds.
+// Nothing is stored past the array. False when the file could not be opened
+// (or the track has none), so a missing file can be told from an empty one.
+bool loadRoutePoints(int32_t track);
 // Writes the current points to "base/maps/5/points/level.ai", replacing it whole.
 void saveRoutePoints();
 // Reads "base/maps/N/points/objects.dat" with the same rules, at most 50 objects.

@@ -1,16 +1,20 @@
 #include "race/track_world.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "assets/mesh_model.h"
 #include "physics/physics.h"
+#include "platform/data_file.h"
 #include "race/career.h"
 #include "race/race_finish.h"
 #include "race/race_state.h"
 #include "race/route_points.h"
 #include "vehicles/car.h"
 #include "vehicles/car_sounds.h"
+#include "vehicles/driving_common.h"
 #include "vehicles/track_bodies.h"
 
 Ms3dModel* trackCollisionModel = nullptr;
@@ -58,13 +62,69 @@ void zeroClock(RaceClock& c) {
     c.hundredths = 0;
 }
 
-Ms3dModel* loadCollisionModel(int32_t track) {
-    Ms3dModel* model = new Ms3dModel();
-    if (track >= 1 && track <= 20) model->loadFromFile(kCollisionFiles[track - 1]);
-    return model;
+float routePointDistance(const RoutePoint& a, const RoutePoint& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+// Three route points pairwise at least two reaches apart (see kLapRoutePoints).
+bool routeMakesALap() {
+    const int32_t n = routePointCount < kMaxRoutePoints ? routePointCount : kMaxRoutePoints;
+    const float apart = 2 * kRoutePointReach;
+    for (int32_t i = 0; i < n; i++)
+        for (int32_t j = i + 1; j < n; j++) {
+            if (routePointDistance(routePoints[i], routePoints[j]) < apart) continue;
+            for (int32_t k = j + 1; k < n; k++)
+                if (routePointDistance(routePoints[i], routePoints[k]) >= apart &&
+                    routePointDistance(routePoints[j], routePoints[k]) >= apart)
+                    return true;
+        }
+    return false;
+}
+
+TrackFault checkRoute(int32_t track) {
+    const char* path = routePointsFile(track);
+    if (!loadRoutePoints(track)) return trackFault(path, "is missing or cannot be opened");
+    char problem[sizeof(TrackFault::problem)];
+    if (routePointCount == 0) return trackFault(path, "holds no route points");
+    if (routePointCount < kLapRoutePoints) {
+        std::snprintf(problem, sizeof problem, "holds %d route point%s; a lap needs at least %d",
+                      static_cast<int>(routePointCount), routePointCount == 1 ? "" : "s", kLapRoutePoints);
+        return trackFault(path, problem);
+    }
+    if (!routeMakesALap()) {
+        std::snprintf(problem, sizeof problem,
+                      "has no %d route points that lie %.0f units or more apart: a lap needs %d places to drive round",
+                      kLapRoutePoints, 2 * kRoutePointReach, kLapRoutePoints);
+        return trackFault(path, problem);
+    }
+    return trackFault(nullptr, "");
+}
+
+TrackFault loadCollisionModel(int32_t track) {
+    const char* path = kCollisionFiles[track - 1];
+    trackCollisionModel = new Ms3dModel();
+    if (!trackCollisionModel->loadFromFile(path)) return modelLoadFault(path);
+    if (trackCollisionModel->triangleCount <= 0)
+        return trackFault(path, "holds no triangles: the cars would have no ground");
+    return trackFault(nullptr, "");
 }
 
 }  // namespace
+
+TrackFault trackFault(const char* file, const char* problem) {
+    TrackFault fault;
+    fault.file = file;
+    std::snprintf(fault.problem, sizeof fault.problem, "%s", problem ? problem : "");
+    return fault;
+}
+
+TrackFault modelLoadFault(const char* path) {
+    FILE* file = openDataFile(path, "rb");
+    if (!file) return trackFault(path, "is missing or cannot be opened");
+    std::fclose(file);
+    return trackFault(path, "is damaged: it is no model the game can read");
+}
 
 int32_t trackLapCount(int32_t track) {
     if (track <= 3) return 1;
@@ -80,9 +140,17 @@ bool trackStartPosition(int32_t track, PhysVec& start) {
     return own;
 }
 
-void loadTrackWorld(int32_t track) {
-    loadRoutePoints(track);
-    trackCollisionModel = loadCollisionModel(track);
+TrackFault loadTrackWorld(int32_t track) {
+    TrackFault fault = trackFault("base/maps", "holds no track of that number");
+    if (track >= 1 && track <= 20) {
+        fault = checkRoute(track);
+        if (!fault.file) fault = loadCollisionModel(track);
+    }
+    if (fault.file) {
+        // Refused: no track, as after an unload.
+        unloadTrackWorld();
+        return fault;
+    }
     setupRace();
     playerPlace = 4;
     lapCount = trackLapCount(track);
@@ -93,6 +161,7 @@ void loadTrackWorld(int32_t track) {
     zeroClock(lapTime);
     zeroClock(bestLapTime);
     newCarMessageShown = 0;
+    return fault;
 }
 
 void createRaceSimulator() {

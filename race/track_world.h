@@ -17,10 +17,32 @@ int32_t trackLapCount(int32_t track);
 // (outside 1..15), which then starts on track 1's grid.
 bool trackStartPosition(int32_t track, PhysVec& start);
 
+// Why a track cannot be raced: the file at fault, as the game names it, and
+// what is wrong with it, worded to follow the file name. file is nullptr for
+// a track that loaded.
+struct TrackFault {
+    const char* file;
+    char problem[160];
+};
+// A fault of file with the problem text, cut to fit.
+TrackFault trackFault(const char* file, const char* problem);
+// The fault of a model file whose load failed: missing when it does not
+// open, damaged otherwise.
+TrackFault modelLoadFault(const char* path);
+
+// A lap needs at least this many route points, each pair of them at least
+// twice the reach of a route point apart: no place is then in reach of two
+// of them at once, so a lap is driven round three places, never collected
+// standing still or by going back and forth.
+constexpr int kLapRoutePoints = 3;
+
 // The track's route points and collision model, the race's simulator with the
 // four cars (setupRace), and the race's counters and clocks armed for the
-// countdown. Call unloadTrackWorld before loading another.
-void loadTrackWorld(int32_t track);
+// countdown. Call unloadTrackWorld before loading another. A route that makes
+// no lap, or a collision model that does not load or has no triangles, is
+// refused: the fault comes back, no simulator is made and the world is left
+// as unloadTrackWorld leaves it.
+TrackFault loadTrackWorld(int32_t track);
 // The race's simulator in simulator: its pools, gravity (0, -8, 0) and the
 // materials of the cars, the track and the pedestrians.
 void createRaceSimulator();

@@ -68,7 +68,7 @@ bool routePointInReach(const PhysVec& position, int32_t index) {
     const RoutePoint& p = routePoints[index];
     PhysVec target;
     target.set(p.x, p.y, p.z);
-    return vecDistance(position, target) < 15;
+    return vecDistance(position, target) < kRoutePointReach;
 }
 
 int32_t nextRouteIndex(int32_t n) {

@@ -20,7 +20,9 @@ float enginePitch(float rpm);
 // to the left): 0.02 per 10 ms, limit 0.7; within -0.1..0.1 (edges included)
 // it creeps back toward 0.
 void steerComputer(float& steering, double e, float dt);
-// Route point index reached when within 15 units (3-D) of it. Without route
+// Distance (3-D, world units) below which a car reaches a route point.
+constexpr float kRoutePointReach = 15;
+// Route point index reached when within kRoutePointReach of it. Without route
 // points (a missing or empty level.ai) nothing is ever reached, so no lap is
 // counted from whatever the array held before.
 bool routePointInReach(const PhysVec& position, int32_t index);

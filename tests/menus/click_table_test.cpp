@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "assets/car_models.h"
 #include "audio/game_sounds.h"
@@ -18,6 +20,7 @@
 #include "shell/race_session.h"
 #include "shell/settings.h"
 #include "shell/run_flags.h"
+#include "sim/track_fixture.h"
 #include "support/paths.h"
 #include "vehicles/car.h"
 
@@ -381,6 +384,95 @@ TEST_F(ClickTable, RaceChoiceStartsTheSelectedCareerRace) {
     EXPECT_EQ(skySet, (9 - 1) % 4);
     EXPECT_TRUE(playing(clickSound.source));
     EXPECT_TRUE(buttonsWereReset());
+}
+
+// The career and the settings as their files would hold them.
+std::vector<uint8_t> careerAndSettingsBytes() {
+    std::vector<uint8_t> bytes(kCareerFileBytes + kSettingsFileBytes);
+    encodeCareer(bytes.data());
+    encodeSettings(bytes.data() + kCareerFileBytes);
+    return bytes;
+}
+
+TEST_F(PauseClicks, AButtonThatStartsABrokenTrackComesBackToItsMenu) {
+    struct Case {
+        const char* name;
+        GameScreen screen;  // where the button is
+        int32_t column;
+        bool career;
+        const char* file;  // the file the test damages; for a quick restart, on every track it can draw
+        GameScreen back;   // the menu the game comes back to
+        bool keepsSelection;
+    };
+    const Case cases[] = {
+        {"main menu Fast Racing", GameScreen::MainMenu, 2, false, "map.ms3d", GameScreen::MainMenu, false},
+        {"race choice Race", GameScreen::RaceChoice, 5, true, "points/level.ai", GameScreen::RaceChoice, true},
+        {"pause Restart of a career race", GameScreen::Pause, 3, true, "light.ms3d", GameScreen::RaceChoice, true},
+        {"pause Restart of a quick race", GameScreen::Pause, 3, false, "mapvisual.ms3d", GameScreen::MainMenu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCareer();
+        money = 4321;
+        careerPoints = 200;
+        highestCompetition = 1;
+        carUnlocked[3] = 1;
+        tuningBought[3][2] = 1;
+        racePlacings[3].place = 1;
+        selectedCar = 3;
+        selectedCompetition = 1;
+        selectedRace = 3;  // track 6
+        fastRaceTrack = 2;
+        if (c.screen == GameScreen::Pause) startPaused(c.career);
+        screenId = c.screen;
+        const std::vector<uint8_t> before = careerAndSettingsBytes();
+        for (int track = 1; track <= 9; track++) {
+            const std::string path = "base/maps/" + std::to_string(track) + "/" + c.file;
+            if (std::string(c.file) == "points/level.ai")
+                ASSERT_TRUE(fixture::writeBytes(path, fixture::levelAiBytes({{0, 0, 0, 0, 0}}, 1)));
+            else
+                std::remove(path.c_str());
+        }
+        shownBoxes.clear();
+        menuMusicPending = 0;
+        markButtons();
+        rewindSounds();
+        clickBottom(c.column);
+        ASSERT_EQ(shownBoxes.size(), 1u) << "the player is told why";
+        EXPECT_NE(shownBoxes[0].find(c.file), std::string::npos) << shownBoxes[0];
+        shownBoxes.clear();
+        EXPECT_EQ(screenId, c.back);
+        EXPECT_EQ(simulator, nullptr) << "no race runs";
+        EXPECT_EQ(raceMusic.alSource, 0u) << "no race music stream is left open";
+        EXPECT_EQ(careerRace, 0);
+        EXPECT_EQ(careerRewardPending, 0);
+        EXPECT_EQ(careerAndSettingsBytes(), before) << "the career and the settings are untouched";
+        EXPECT_TRUE(testsupport::readFile("base/career.inf").empty()) << "the career file is not written";
+        if (c.keepsSelection) {
+            EXPECT_EQ(selectedCar, 3);
+            EXPECT_EQ(selectedCompetition, 1);
+            EXPECT_EQ(selectedRace, 3);
+        }
+        EXPECT_EQ(menuMusicPending, 1) << "the menu music is due again";
+        EXPECT_TRUE(playing(clickSound.source));
+        EXPECT_TRUE(buttonsWereReset());
+
+        // Mended, the menu's own button starts the race.
+        for (int track = 1; track <= 9; track++) ASSERT_TRUE(fixture::writeTrack(track));
+        if (c.back == GameScreen::RaceChoice) {
+            selectedCar = 3;
+            clickBottom(5);
+        } else {
+            clickBottom(2);
+        }
+        EXPECT_TRUE(shownBoxes.empty());
+        EXPECT_EQ(screenId, GameScreen::Race);
+        ASSERT_NE(simulator, nullptr);
+        EXPECT_GT(simulator->terrainTriangleCount(), 0);
+        EXPECT_NE(raceMusic.alSource, 0u);
+        EXPECT_EQ(careerRewardPending, c.back == GameScreen::RaceChoice ? 1 : 0);
+        unloadTrack();
+    }
 }
 
 TEST_F(ClickTable, CompetitionAndRaceSelectors) {

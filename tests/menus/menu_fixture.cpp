@@ -21,6 +21,7 @@
 #include "shell/settings.h"
 #include "shell/run_flags.h"
 #include "shell/frame.h"
+#include "sim/track_fixture.h"
 #include "vehicles/car.h"
 
 namespace menutest {
@@ -63,6 +64,8 @@ void MenuTest::SetUp() {
     for (const char* name : {"click.wav", "hover.wav", "menu.wav", "race.wav"})
         ASSERT_TRUE(testsupport::writeFile(work->path() + "/" + name, wav.data(), wav.size()));
     ASSERT_TRUE(testsupport::writeFile(work->path() + "/base/.keep", "", 0));
+    // Small tracks for every race a button can start.
+    for (int track = 1; track <= 15; track++) ASSERT_TRUE(fixture::writeTrack(track));
 
     modeRequests.clear();
     shownBoxes.clear();

@@ -1,5 +1,10 @@
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -158,8 +163,9 @@ void writeTrackOneFixture() {
     fixture::Mesh mesh;
     mesh.addQuad(-400, 0, 400, 200, -5.92f);
     ASSERT_TRUE(fixture::writeBytes("base/maps/1/map.ms3d", fixture::ms3dBytes(mesh)));
-    ASSERT_TRUE(fixture::writeBytes("base/maps/1/points/level.ai",
-                                    fixture::levelAiBytes({{-240, -5, 94, 0, 0}, {0, -5, 94, 0, 0}}, 2)));
+    ASSERT_TRUE(fixture::writeBytes(
+        "base/maps/1/points/level.ai",
+        fixture::levelAiBytes({{-240, -5, 94, 0, 0}, {0, -5, 94, 0, 0}, {-120, -5, 180, 0, 0}}, 3)));
 }
 
 TEST(LoadTrack, TrackOneGridAndRaceState) {
@@ -173,12 +179,13 @@ TEST(LoadTrack, TrackOneGridAndRaceState) {
     cars[2].rpm = 3210;
     cars[2].nitro = 3;
     cars[2].routePointsPassed = 55;
-    loadTrackWorld(1);
+    const TrackFault fault = loadTrackWorld(1);
+    ASSERT_EQ(fault.file, nullptr) << fault.problem;
     EXPECT_EQ(lapCount, 1);
     EXPECT_EQ(playerPlace, 4);
     EXPECT_TRUE(countdownRunning);
     EXPECT_FALSE(raceFinished);
-    EXPECT_EQ(routePointCount, 2);
+    EXPECT_EQ(routePointCount, 3);
     EXPECT_EQ(callbackValueCount, 0);
     EXPECT_GT(simulator->terrainTriangleCount(), 0);
     const float zs[4] = {87, 91.5f, 96, 100.5f};
@@ -207,9 +214,10 @@ TEST(LoadTrack, TrackOneGridAndRaceState) {
 
 TEST(SetupRace, MaterialsGravityAndBodyPool) {
     testsupport::ScopedWorkDir dir("materials");
+    writeTrackOneFixture();
     carworld::resetRaceGlobals();
     fastRaceTrack = 1;
-    loadTrackWorld(1);
+    ASSERT_EQ(loadTrackWorld(1).file, nullptr);
     struct Case {
         int32_t index;
         float friction, restitution;
@@ -234,29 +242,31 @@ TEST(SetupRace, MaterialsGravityAndBodyPool) {
 
 TEST(LoadTrack, CareerRaceStartsOnItsTrack) {
     testsupport::ScopedWorkDir dir("load-career");
+    ASSERT_TRUE(fixture::writeTrack(9));
     carworld::resetRaceGlobals();
     careerRewardPending = 1;
     selectedCompetition = 2;
     selectedRace = 3;
     fastRaceTrack = 1;
-    loadTrackWorld(9);
+    ASSERT_EQ(loadTrackWorld(9).file, nullptr);
     EXPECT_FLOAT_EQ(cars[0].body->getPosition().x, -127);
     EXPECT_FLOAT_EQ(cars[0].body->getPosition().z, 125);
     EXPECT_EQ(lapCount, 3);
-    EXPECT_EQ(routePointCount, 0);  // no route file
+    EXPECT_EQ(routePointCount, 24);  // track 9's own route
     unloadTrackWorld();
     careerRewardPending = 0;
 }
 
 TEST(LoadTrack, ComputerModelsDifferAndNeverThePlayers) {
     testsupport::ScopedWorkDir dir("models");
+    writeTrackOneFixture();
     for (int32_t player : {0, 5, 11, 1}) {
         for (int round = 0; round < 20; round++) {
             carworld::resetRaceGlobals();
             careerRewardPending = 0;
             fastRaceTrack = 1;
             selectedCar = player;
-            loadTrackWorld(1);
+            ASSERT_EQ(loadTrackWorld(1).file, nullptr);
             std::set<int32_t> models;
             EXPECT_EQ(cars[0].modelIndex, player);
             for (int i = 1; i < 4; i++) {
@@ -268,6 +278,118 @@ TEST(LoadTrack, ComputerModelsDifferAndNeverThePlayers) {
             EXPECT_EQ(models.size(), 3u);
             unloadTrackWorld();
         }
+    }
+}
+
+// A route of the given points, all at height -5.
+std::string routeOf(std::vector<std::pair<int32_t, int32_t>> xz) {
+    std::vector<fixture::Point> points;
+    for (const auto& p : xz) points.push_back({p.first, -5, p.second, 0, 0});
+    return fixture::levelAiBytes(points, static_cast<int32_t>(points.size()));
+}
+
+TEST(LoadTrack, RoutesThatMakeNoLapAreRefused) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool present;         // false: no route file at all
+        const char* problem;  // nullptr: the route is accepted
+    };
+    const Case cases[] = {
+        {"no file", "", false, "is missing"},
+        {"an empty file", "", true, "holds no route points"},
+        {"a count of 0", routeOf({}), true, "holds no route points"},
+        {"a negative count", fixture::levelAiBytes({{0, 0, 0, 0, 0}}, -3), true, "holds no route points"},
+        {"one point", routeOf({{-240, 94}}), true, "holds 1 route point;"},
+        {"two points far apart", routeOf({{-240, 94}, {200, 94}}), true, "holds 2 route points;"},
+        {"a count of 5 with two points present",
+         fixture::levelAiBytes({{-240, -5, 94, 0, 0}, {200, -5, 94, 0, 0}}, 5), true, "holds 2 route points;"},
+        {"24 points at one spot", fixture::levelAiBytes(std::vector<fixture::Point>(24, {-200, -5, 94, 0, 0}), 24),
+         true, "has no 3 route points that lie 30 units or more apart"},
+        {"a triangle of sides below 30", routeOf({{0, 0}, {29, 0}, {14, 25}}), true, "has no 3 route points"},
+        {"two far places and the rest on one spot", routeOf({{0, 0}, {1, 1}, {2, 0}, {0, 2}, {300, 0}, {301, 0}}),
+         true, "has no 3 route points"},
+        {"a triangle of sides 30 and more", routeOf({{0, 0}, {30, 0}, {15, 27}}), true, nullptr},
+        {"three far places among points on one spot", routeOf({{0, 0}, {1, 1}, {2, 0}, {0, 40}, {300, 0}}), true, nullptr},
+        {"the oval", fixture::levelAiBytes(fixture::ovalRoute(0, 100, 240, 150, -5, 8), 24), true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedWorkDir dir("routes");
+        writeTrackOneFixture();
+        std::remove("base/maps/1/points/level.ai");
+        if (c.present) ASSERT_TRUE(fixture::writeBytes("base/maps/1/points/level.ai", c.bytes));
+        carworld::resetRaceGlobals();
+        careerRewardPending = 0;
+        fastRaceTrack = 1;
+        const TrackFault fault = loadTrackWorld(1);
+        if (!c.problem) {
+            EXPECT_EQ(fault.file, nullptr) << fault.problem;
+            EXPECT_NE(simulator, nullptr);
+            unloadTrackWorld();
+            continue;
+        }
+        ASSERT_NE(fault.file, nullptr);
+        EXPECT_STREQ(fault.file, "base/maps/1/points/level.ai");
+        EXPECT_NE(std::strstr(fault.problem, c.problem), nullptr) << fault.problem;
+        EXPECT_EQ(simulator, nullptr) << "no race is set up";
+        EXPECT_EQ(trackCollisionModel, nullptr);
+        for (const Car& car : cars) EXPECT_EQ(car.body, nullptr);
+    }
+}
+
+TEST(LoadTrack, CollisionModelsWithoutGroundAreRefused) {
+    fixture::Mesh noTriangles;
+    noTriangles.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 0, 10}};
+    fixture::Mesh ground;
+    ground.addQuad(-400, 0, 400, 200, -5.92f);
+    struct Case {
+        const char* name;
+        bool present;
+        std::string bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no file", false, "", "is missing"},
+        {"an empty file", true, "", "is damaged"},
+        {"cut short in its triangles", true, fixture::ms3dBytes(ground).substr(0, 100), "is damaged"},
+        {"a wrong header", true, "MS3D000001" + fixture::ms3dBytes(ground).substr(10), "is damaged"},
+        {"vertices but no triangles", true, fixture::ms3dBytes(noTriangles), "holds no triangles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedWorkDir dir("collision");
+        writeTrackOneFixture();
+        std::remove("base/maps/1/map.ms3d");
+        if (c.present) ASSERT_TRUE(fixture::writeBytes("base/maps/1/map.ms3d", c.bytes));
+        carworld::resetRaceGlobals();
+        careerRewardPending = 0;
+        fastRaceTrack = 1;
+        const TrackFault fault = loadTrackWorld(1);
+        ASSERT_NE(fault.file, nullptr);
+        EXPECT_STREQ(fault.file, "base/maps/1/map.ms3d");
+        EXPECT_NE(std::strstr(fault.problem, c.problem), nullptr) << fault.problem;
+        EXPECT_EQ(simulator, nullptr);
+        EXPECT_EQ(trackCollisionModel, nullptr) << "the refused model is deleted again";
+
+        // Mended, the next load makes the race.
+        writeTrackOneFixture();
+        const TrackFault again = loadTrackWorld(1);
+        EXPECT_EQ(again.file, nullptr) << again.problem;
+        ASSERT_NE(simulator, nullptr);
+        EXPECT_EQ(simulator->terrainTriangleCount(), 2);
+        EXPECT_EQ(simulator->rigidBodyCount(), 4);
+        unloadTrackWorld();
+    }
+}
+
+TEST(LoadTrack, TrackNumbersWithoutFilesAreRefused) {
+    testsupport::ScopedWorkDir dir("numbers");
+    for (int32_t track : {0, -1, 21}) {
+        SCOPED_TRACE(track);
+        const TrackFault fault = loadTrackWorld(track);
+        EXPECT_NE(fault.file, nullptr);
+        EXPECT_EQ(simulator, nullptr);
     }
 }
 

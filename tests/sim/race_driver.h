@@ -20,12 +20,13 @@ namespace racedriver {
 
 // A quick race on the track as the game's world load makes it: the race
 // globals reset, then the route points, the collision model and the cars.
-inline void loadTrackHeadless(int32_t track) {
+// The fault is the load's: file nullptr when the track was taken.
+inline TrackFault loadTrackHeadless(int32_t track) {
     carworld::resetRaceGlobals();
     careerRewardPending = 0;
     fastRaceTrack = track;
     selectedCar = 0;
-    loadTrackWorld(track);
+    return loadTrackWorld(track);
 }
 
 // A player who holds Up and steers toward the next route point.

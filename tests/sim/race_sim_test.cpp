@@ -118,7 +118,7 @@ TEST(FixtureOval, ComputerCarsLapTwice) {
     careerRewardPending = 0;
     fastRaceTrack = 1;
     selectedCar = 0;
-    loadTrackWorld(1);
+    ASSERT_EQ(loadTrackWorld(1).file, nullptr);
     ASSERT_EQ(routePointCount, 24);
     LapLog logs[4];
     runComputerLaps("fixture oval", logs);
@@ -130,7 +130,8 @@ class TrackIsRaceable : public ::testing::TestWithParam<int> {};
 TEST_P(TrackIsRaceable, ComputerCarsLapTwice) {
     if (!generatedTracksPresent()) GTEST_SKIP() << "no generated tracks in base/maps";
     const int track = GetParam();
-    racedriver::loadTrackHeadless(track);
+    const TrackFault fault = racedriver::loadTrackHeadless(track);
+    ASSERT_EQ(fault.file, nullptr) << "track " << track << " refused: " << fault.file << " " << fault.problem;
     ASSERT_GE(routePointCount, 2) << "track " << track << ": route points missing";
     ASSERT_GT(simulator->terrainTriangleCount(), 0) << "track " << track << ": no collision mesh";
     char name[16];

@@ -123,4 +123,27 @@ inline std::vector<Point> ovalRoute(float cx, float cz, float halfStraight, floa
     return pts;
 }
 
+// The game's paths of track n's files, as the loaders name them.
+inline std::string trackFile(int track, const char* name) {
+    return "base/maps/" + std::to_string(track) + "/" + name;
+}
+inline std::string collisionFile(int track) { return trackFile(track, "map.ms3d"); }
+inline std::string visualFile(int track) { return trackFile(track, "mapvisual.ms3d"); }
+inline std::string lightFile(int track) { return trackFile(track, "light.ms3d"); }
+inline std::string routeFile(int track) { return trackFile(track, "points/level.ai"); }
+
+// Every file of a small track that loads: flat ground under all the grids,
+// the same ground as its drawn model (no materials, so no textures), one
+// lamp, and an oval route of 24 points round the grids.
+inline bool writeTrack(int track) {
+    Mesh ground;
+    ground.addQuad(-700, -400, 700, 600, -8);
+    Mesh lamp;
+    lamp.vertices = {{0, 10, 0}, {0, 10, 1}, {1, 10, 1}};
+    lamp.triangles = {{0, 1, 2}};
+    return writeBytes(collisionFile(track), ms3dBytes(ground)) && writeBytes(visualFile(track), ms3dBytes(ground)) &&
+           writeBytes(lightFile(track), ms3dBytes(lamp)) &&
+           writeBytes(routeFile(track), levelAiBytes(ovalRoute(0, 100, 240, 150, -5, 8), 24));
+}
+
 }  // namespace fixture
