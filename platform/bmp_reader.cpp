@@ -97,6 +97,8 @@ struct Decoder {
     }
 
     // RLE8 and RLE4: rows bottom-up; pixels the codes never reach stay black.
+    // The codes must end at end-of-bitmap or move past the top row: data that
+    // stops before either is a cut file, refused like a short uncompressed one.
     bool decodeRle(const uint8_t* data, size_t size) {
         const bool four = compression == kBiRle4;
         int64_t x = 0, y = 0;  // wide: a long run of codes must not overflow
@@ -116,15 +118,15 @@ struct Decoder {
                 x = 0;
                 ++y;
             } else if (value == 1) {  // end of bitmap
-                break;
+                return true;
             } else if (value == 2) {  // delta
-                if (i + 1 >= size) break;
+                if (i + 1 >= size) return false;
                 x += data[i];
                 y += data[i + 1];
                 i += 2;
             } else {  // absolute run of value pixels, padded to a word
                 const size_t bytes = four ? (value + 1) / 2 : value;
-                if (bytes > size - i) break;
+                if (bytes > size - i) return false;
                 for (unsigned k = 0; k < value; ++k, ++x) {
                     const unsigned index = four ? ((k & 1) ? (data[i + k / 2] & 0xF) : (data[i + k / 2] >> 4))
                                                 : data[i + k];
@@ -132,9 +134,9 @@ struct Decoder {
                 }
                 i += bytes + (bytes & 1);
             }
-            if (y >= height) break;
+            if (y >= height) return true;
         }
-        return true;
+        return false;
     }
 };
 

@@ -1,6 +1,9 @@
 #include "platform/data_file.h"
 
-#include <cstdlib>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,23 +37,74 @@ bool readDataFile(const char* path, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
-bool replaceDataFile(const char* path, const void* data, size_t size) {
-    const std::string target = dataPath(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    fchmod(fd, 0644);  // mkstemp makes it private; the old file was not
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
+namespace {
+
+// The save file's own links are followed, so the save replaces what they name
+// and the links stay; empty (errno set) when the links go round in a loop.
+std::string followLinks(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        char link[PATH_MAX];
+        const ssize_t n = readlink(p.c_str(), link, sizeof link - 1);
+        if (n < 0) return std::string();
+        link[n] = '\0';
+        const size_t slash = p.rfind('/');
+        if (link[0] == '/' || slash == std::string::npos)
+            p = link;
+        else
+            p = p.substr(0, slash + 1) + link;
     }
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    errno = ELOOP;
+    return std::string();
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool saveFailed(const std::string& path, const std::string& target, int error) {
+    if (target.empty() || target == path)
+        std::fprintf(stderr, "korvessa: cannot save %s: %s\n", path.c_str(), std::strerror(error));
+    else
+        std::fprintf(stderr, "korvessa: cannot save %s (link to %s): %s\n", path.c_str(), target.c_str(),
+                     std::strerror(error));
+    return false;
+}
+
+}  // namespace
+
+bool replaceDataFile(const char* path, const void* data, size_t size) {
+    const std::string name = dataPath(path);
+    const std::string target = followLinks(name);
+    if (target.empty()) return saveFailed(name, target, errno);
+    // One fixed temporary name per file: a save killed part-way leaves at most
+    // this one behind, and the next save truncates and reuses it.
+    const std::string temp = target + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return saveFailed(name, target, errno);
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) return true;
+    unlink(temp.c_str());
+    return saveFailed(name, target, error);
 }

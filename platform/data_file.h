@@ -19,7 +19,9 @@ FILE* openDataFile(const char* path, const char* mode);
 // The whole file into bytes; false (bytes empty) when it cannot be opened or read.
 bool readDataFile(const char* path, std::vector<uint8_t>& bytes);
 
-// Replaces the file whole: the bytes go to a temporary file in the same folder,
-// which is then renamed over the old one, so a crash or a full disk never leaves
-// a half-written file. True when the new content is in place.
+// Replaces the file whole: the bytes go to NAME.tmp in the same folder, which is
+// then renamed over the old one, so a crash or a full disk never leaves a
+// half-written file. When NAME is a symbolic link, the file it names is replaced
+// and the link kept. True when the new content is in place; otherwise one line
+// on standard error names the file and the reason, and the old file is as it was.
 bool replaceDataFile(const char* path, const void* data, size_t size);

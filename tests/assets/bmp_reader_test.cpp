@@ -272,11 +272,57 @@ TEST(BmpReader, RleDeltaSkipsPixelsThatStayBlack) {
     EXPECT_EQ(std::memcmp(image->pixels, expected, sizeof expected), 0);
     freeBmpImage(image);
 
-    // A run that would run off the row and codes cut mid-way stay inside the picture.
+    // A run that would run off the row stays inside it: row 0 all red, and the
+    // green pixel, moved 200 to the right with it, falls outside row 1.
     std::vector<uint8_t> wild = w.d;
     wild[wild.size() - 10] = 200;
-    wild.resize(wild.size() - 3);
     image = decode(wild);
     ASSERT_NE(image, nullptr);
+    const uint8_t wideRun[2][4][3] = {{{255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}},
+                                      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
+    EXPECT_EQ(std::memcmp(image->pixels, wideRun, sizeof wideRun), 0);
     freeBmpImage(image);
+}
+
+TEST(BmpReader, RleCodesCutShortAreRefused) {
+    // Each RLE picture cut after every byte of its codes. Only a cut inside the
+    // final end-of-bitmap code keeps it: the end-of-line after the top row has
+    // already drawn every row. Any other cut leaves rows undrawn.
+    struct Picture {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        size_t pixelStart;
+        size_t keepsFrom;  // the shortest length still accepted
+    };
+    std::vector<Picture> pictures;
+    for (const Format& f : kFormats) {
+        if (f.compression != 1 && f.compression != 2) continue;
+        std::vector<uint8_t> bytes = encode(f);
+        const size_t header = (f.fileHeader ? 14 : 0) + 40 + 4 * (size_t(1) << f.bits);
+        const size_t size = bytes.size();
+        pictures.push_back({f.name, std::move(bytes), header, size - 2});
+    }
+    // One pixel, a delta up a row, one pixel, end of bitmap: no end-of-line
+    // passes the top row, so only the whole file is a picture.
+    Writer w;
+    w.u8('B'); w.u8('M'); w.u32(0); w.u32(0); w.u32(14 + 40 + 8);
+    w.u32(40); w.u32(4); w.u32(2); w.u16(1); w.u16(8); w.u32(1);
+    w.u32(0); w.u32(0); w.u32(0); w.u32(2); w.u32(0);
+    w.u8(0); w.u8(0); w.u8(255); w.u8(0);
+    w.u8(0); w.u8(255); w.u8(0); w.u8(0);
+    const uint8_t codes[] = {1, 0, 0, 2, 2, 1, 1, 1, 0, 1};
+    for (uint8_t c : codes) w.u8(c);
+    pictures.push_back({"RLE8 with a delta", w.d, 14 + 40 + 8, w.d.size()});
+
+    for (const Picture& p : pictures) {
+        ASSERT_LT(p.pixelStart, p.bytes.size()) << p.name;
+        for (size_t size = p.pixelStart; size <= p.bytes.size(); ++size) {
+            BmpImage* image = decodeBmpImage(p.bytes.data(), size);
+            if (size >= p.keepsFrom)
+                EXPECT_NE(image, nullptr) << p.name << " cut to " << size << " of " << p.bytes.size();
+            else
+                EXPECT_EQ(image, nullptr) << p.name << " cut to " << size << " of " << p.bytes.size();
+            freeBmpImage(image);
+        }
+    }
 }

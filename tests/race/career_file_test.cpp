@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,10 +120,28 @@ TEST_F(CareerFile, NewCareerWithoutAWritableFolderStillResets) {
     std::filesystem::remove_all("base");
     money = 10;
     carUnlocked[3] = 1;
+    testing::internal::CaptureStderr();
     startNewCareer();
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(money, 250);
     EXPECT_EQ(carUnlocked[3], 0);
     EXPECT_FALSE(std::filesystem::exists("base/career.inf"));
+    EXPECT_EQ(said, std::string("korvessa: cannot save base/career.inf: ") + std::strerror(ENOENT) + "\n");
+}
+
+TEST_F(CareerFile, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+    std::filesystem::create_directories("home");
+    const std::string old = fileOfWords(std::vector<int32_t>(123, 7));
+    ASSERT_TRUE(writeFile("home/career.inf", old.data(), old.size()));
+    std::filesystem::create_symlink("../home/career.inf", "base/career.inf");
+    money = 4321;
+    ASSERT_TRUE(saveCareerFile(kCareerFilePath));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("base/career.inf")));
+    const std::string f = readFile("home/career.inf");
+    ASSERT_EQ(f.size(), 492u);
+    EXPECT_EQ(wordAt(f, 488), 4321);
+    EXPECT_EQ(wordAt(f, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists("home/career.inf.tmp"));
 }
 
 TEST_F(CareerFile, OddWordsLoadAsTheyCountAndSaveClean) {

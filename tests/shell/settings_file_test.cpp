@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,8 +155,24 @@ TEST_F(SettingsFile, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
 
 TEST_F(SettingsFile, UnwritableFolderIsReportedAndNothingIsWritten) {
     settings = kDefaultSettings;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(saveSettingsFile("missing-folder/menu.inf"));
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(std::filesystem::exists("missing-folder"));
+    EXPECT_EQ(said, std::string("korvessa: cannot save missing-folder/menu.inf: ") + std::strerror(ENOENT) + "\n");
+}
+
+TEST_F(SettingsFile, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+    std::filesystem::create_directories("base");
+    std::filesystem::create_directories("home");
+    const std::string old = words({0, 16, 16, 0, 0, 1});
+    ASSERT_TRUE(writeFile("home/menu.inf", old.data(), old.size()));
+    std::filesystem::create_symlink("../home/menu.inf", "base/menu.inf");
+    settings = kDefaultSettings;
+    ASSERT_TRUE(saveSettingsFile(kSettingsFilePath));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status("base/menu.inf")));
+    EXPECT_EQ(readWords(readFile("home/menu.inf")), (std::vector<int32_t>{1, 32, 24, 1, 1, 1}));
+    EXPECT_FALSE(std::filesystem::exists("home/menu.inf.tmp"));
 }
 
 }  // namespace
