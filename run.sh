@@ -7,7 +7,10 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 scripts/install-deps
-scripts/build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only what the game needs: the binary and the content; the tests and
+# benchmarks are ./test.sh's.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$(nproc)" --target korvessa content
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/korvessa"
 mkdir -p "$data/base"
@@ -21,9 +24,5 @@ for own in menu.inf career.inf; do
   [[ -e "$data/base/$own" || ! -e "build/base/$own" ]] || cp "build/base/$own" "$data/base/$own"
 done
 
-if [[ ! -x build/korvessa ]]; then
-  echo "run.sh: the content is built in $data; the game binary is not part of this build yet."
-  exit 0
-fi
 cd "$data"
 exec "$root/build/korvessa"

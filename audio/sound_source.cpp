@@ -81,7 +81,11 @@ SoundSource::SoundSource()
       alSource(0),
       decoder(nullptr),
       info(nullptr),
-      streaming(false) {}
+      streaming(false),
+      streamBuffers{0, 0},
+      pieceBytes(0),
+      damaged(false),
+      finished(false) {}
 
 SoundSource::~SoundSource() {}
 
@@ -166,6 +170,9 @@ bool SoundSource::loadOgg(const std::string& path, bool stream) {
     }
     if (fileStream.is_open()) fileStream.close();
     fileStream.clear();
+    pieceBytes = 0;
+    damaged = false;
+    finished = false;
 
     decoder = new OggVorbis_File();
     fileStream.open(dataPath(path.c_str()), std::ios::binary);
@@ -180,26 +187,39 @@ bool SoundSource::loadOgg(const std::string& path, bool stream) {
         return false;
     }
 
+    info = ov_info(decoder, -1);
+    // OpenAL's plain formats hold one or two channels; more would be played
+    // as stereo frames of the wrong size.
+    if (!info || info->channels < 1 || info->channels > 2) {
+        ov_clear(decoder);
+        delete decoder;
+        decoder = nullptr;
+        info = nullptr;
+        fileStream.clear();
+        fileStream.close();
+        return false;
+    }
+    const ALuint frameBytes = 2u * static_cast<ALuint>(info->channels);
+
     ALuint size;
     if (!stream) {
         found = findCachedBuffer(path);
         const ogg_int64_t frames = ov_pcm_total(decoder, -1);
         if (frames <= 0)
             size = 0;
-        else if (frames > static_cast<ogg_int64_t>(maxWholeFileBytes / 4))
+        else if (frames > static_cast<ogg_int64_t>(maxWholeFileBytes / frameBytes))
             size = maxWholeFileBytes;
         else
-            size = static_cast<ALuint>(frames * 4);
+            size = static_cast<ALuint>(frames) * frameBytes;
     } else {
         size = streamBufferBytes;
         count = 2;
         alSourcei(alSource, AL_LOOPING, AL_FALSE);
     }
 
-    info = ov_info(decoder, -1);
-    scratch.frequency = info ? static_cast<ALsizei>(info->rate) : 0;
+    scratch.frequency = static_cast<ALsizei>(info->rate);
     scratch.fileName = path;
-    scratch.format = (info && info->channels == 1) ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    scratch.format = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
 
     if (stream || !found) {
         for (int i = 0; i < count; ++i) {
@@ -207,11 +227,24 @@ bool SoundSource::loadOgg(const std::string& path, bool stream) {
             alGenBuffers(1, &scratch.buffer);
             if (scratch.buffer == 0) continue;
             bufferCache[scratch.buffer] = scratch;
+            if (stream) streamBuffers[i] = scratch.buffer;
             ALuint decoded = 0;
             if (stream && loop)
-                fillStreamBuffer(scratch.buffer);
+                fillStreamBuffer(scratch.buffer, &decoded);
             else
                 fillBufferCounted(scratch.buffer, size, &decoded);
+            if (stream && i == 0 && decoded == 0) {
+                // Nothing decodes from the start: a damaged file, refused like
+                // one that is not Ogg; the source stays, silent.
+                releaseStreamBuffers();
+                ov_clear(decoder);
+                delete decoder;
+                decoder = nullptr;
+                info = nullptr;
+                fileStream.clear();
+                fileStream.close();
+                return false;
+            }
             if (stream) {
                 alSourceQueueBuffers(alSource, 1, &scratch.buffer);
             } else {
@@ -237,9 +270,11 @@ bool SoundSource::fillBufferCounted(ALuint buffer, ALuint bytes, ALuint* decoded
     if (!block) return false;
 
     ALuint count = 0;
-    bool ended = false;
+    // An ended damaged piece is not read again; the buffer still gets its
+    // empty fill below.
+    bool ended = finished;
     int errorsInRow = 0;
-    while (count < bytes) {
+    while (!ended && count < bytes) {
         const ALuint want = bytes - count;
         int section = 0;
         const long got = ov_read(decoder, block + count, want > INT_MAX ? INT_MAX : static_cast<int>(want),
@@ -249,6 +284,7 @@ bool SoundSource::fillBufferCounted(ALuint buffer, ALuint bytes, ALuint* decoded
             break;
         }
         if (got < 0) {
+            damaged = true;
             if (++errorsInRow >= maxReadErrorsInRow) {
                 ended = true;
                 break;
@@ -273,18 +309,34 @@ bool SoundSource::fillBufferCounted(ALuint buffer, ALuint bytes, ALuint* decoded
         }
     }
     std::free(block);
+    pieceBytes += count;
+    if (ended) {
+        // A pass from the start to the end that gave nothing is as damaged as
+        // one whose decode failed.
+        if (pieceBytes == 0) damaged = true;
+        if (damaged) finished = true;
+    }
     return !ended;
 }
 
-bool SoundSource::fillStreamBuffer(ALuint buffer) {
-    ALuint decoded = 0;
-    if (fillBufferCounted(buffer, streamBufferBytes, &decoded)) return true;
-    ov_pcm_seek(decoder, 0);
+bool SoundSource::seekToStart() {
+    if (!decoder || damaged) return false;
+    if (ov_pcm_seek(decoder, 0) != 0) {
+        damaged = true;
+        finished = true;
+        return false;
+    }
+    pieceBytes = 0;
+    return true;
+}
+
+bool SoundSource::fillStreamBuffer(ALuint buffer, ALuint* decoded) {
+    if (fillBufferCounted(buffer, streamBufferBytes, decoded)) return true;
     // The last fill ended exactly at the end of the piece (or the piece is
     // shorter than a buffer): a looping stream's buffer takes the beginning
     // instead of playing nothing or what it held before.
-    if (decoded == 0 && loop && !fillBufferCounted(buffer, streamBufferBytes, &decoded))
-        ov_pcm_seek(decoder, 0);
+    if (seekToStart() && *decoded == 0 && loop && !fillBufferCounted(buffer, streamBufferBytes, decoded))
+        seekToStart();
     return false;
 }
 
@@ -296,9 +348,14 @@ void SoundSource::updateStream() {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(alSource, 1, &buffer);
         if (!checkAlError()) return;
-        const bool more = fillStreamBuffer(buffer);
-        alSourceQueueBuffers(alSource, 1, &buffer);
-        if (!checkAlError()) return;
+        ALuint decoded = 0;
+        const bool more = fillStreamBuffer(buffer, &decoded);
+        // A damaged piece that has ended queues nothing more: the source
+        // stops once the rest has played.
+        if (!finished || decoded > 0) {
+            alSourceQueueBuffers(alSource, 1, &buffer);
+            if (!checkAlError()) return;
+        }
         if (!more && !loop) {
             // The rewound source is initial again: it has no played buffers left
             // to take this frame.
@@ -318,8 +375,17 @@ void SoundSource::stop() {
 
 void SoundSource::rewind() {
     if (alSource) alSourceStop(alSource);
-    if (decoder) ov_pcm_seek(decoder, 0);
+    seekToStart();
     if (alSource) alSourceRewind(alSource);
+}
+
+void SoundSource::releaseStreamBuffers() {
+    for (ALuint& buffer : streamBuffers) {
+        if (buffer == 0) continue;
+        alDeleteBuffers(1, &buffer);
+        bufferCache.erase(buffer);
+        buffer = 0;
+    }
 }
 
 void SoundSource::close() {
@@ -330,6 +396,12 @@ void SoundSource::close() {
     // The name may be handed out again; this source must not stop or delete it.
     alSource = 0;
     source = 0;
+    // With the source gone they are queued nowhere; nothing else plays them,
+    // and a new race would otherwise add two more for good.
+    releaseStreamBuffers();
+    pieceBytes = 0;
+    damaged = false;
+    finished = false;
     if (decoder) {
         ov_clear(decoder);
         delete decoder;

@@ -20,11 +20,13 @@ struct CachedBuffer {
     ALenum format = 0;    // OpenAL format of the buffer's data
 };
 
-// Every buffer a SoundSource makes, by buffer name; entries are never removed,
-// so closed sources' buffers stay until the device is closed.
+// Every buffer a SoundSource makes, by buffer name. WAV and whole-file Ogg
+// buffers stay until the device is closed, shared by file name; a stream's
+// two buffers are its own and leave with it when it closes.
 extern std::map<ALuint, CachedBuffer> bufferCache;
 
-// Bytes of each of a stream's two buffers: 65536 stereo 16-bit sample frames.
+// Bytes of each of a stream's two buffers: 65536 stereo 16-bit sample frames
+// (131072 mono ones), whole frames in either format.
 const ALuint streamBufferBytes = 0x40000;
 
 class SoundSource {
@@ -34,10 +36,11 @@ public:
     virtual ~SoundSource();
 
     // Loads by extension: "WAV" whole, "OGG" whole or streamed. False when the
-    // file does not open, the extension is another, or the data cannot be read;
-    // after a failure source still names a silent source whenever OpenAL gave
-    // one, so gains, play and rewind through it stay harmless. Close first
-    // before loading again.
+    // file does not open, the extension is another, or the data cannot be read:
+    // an Ogg of more than two channels, or a stream whose first decode gives
+    // nothing, is refused like a file that is not Ogg. After a failure source
+    // still names a silent source whenever OpenAL gave one, so gains, play and
+    // rewind through it stay harmless. Close first before loading again.
     bool load(const std::string& path, bool loop, bool stream);
     bool loadWav(const std::string& path);
     bool loadOgg(const std::string& path, bool stream);
@@ -49,9 +52,10 @@ public:
     // Stops; the decoder keeps its place.
     void stop();
     // Stops, puts the decoder back to the start and rewinds the source; queued
-    // buffers keep what they hold.
+    // buffers keep what they hold. A damaged stream is not put back: it has ended.
     void rewind();
-    // Deletes the source and releases the decoder and file; buffers stay cached.
+    // Deletes the source and releases the decoder and file; a stream's two
+    // buffers are deleted and leave the cache, other buffers stay cached.
     void close();
     bool isStreaming() const { return streaming; }
     // Moves the OpenAL source; the position and velocity fields stay.
@@ -71,8 +75,24 @@ private:
     // fillBuffer that also reports the bytes it put in the buffer.
     bool fillBufferCounted(ALuint buffer, ALuint bytes, ALuint* decoded);
     // One stream buffer; at the end of the piece the decoder goes back to the
-    // start. False when the piece ended in this buffer.
-    bool fillStreamBuffer(ALuint buffer);
+    // start, unless the piece is damaged. False when the piece ended in this
+    // buffer; decoded says how many bytes it holds.
+    bool fillStreamBuffer(ALuint buffer, ALuint* decoded);
+    // Puts the decoder back to the start of the piece; false (and the stream
+    // damaged) when it cannot be.
+    bool seekToStart();
+    // Deletes the stream's buffers and takes them out of the cache.
+    void releaseStreamBuffers();
+
+    ALuint streamBuffers[2]; // a stream's own buffers; 0 when there are none
+    // Bytes decoded since the piece last started from the beginning.
+    unsigned long long pieceBytes;
+    // The decoder failed, or a whole pass of the piece gave nothing: libogg can
+    // crash reading such a file again after a seek, so it is never sought
+    // again and the stream ends, silent, once what it decoded has played.
+    bool damaged;
+    // A damaged piece has reached its end: nothing is decoded from it again.
+    bool finished;
 };
 
 // Characters after the last "." upper-cased; empty when there is no ".".

@@ -3,7 +3,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdio>
+
 #include "audio/game_sounds.h"
+#include "audio/sound_device.h"
 #include "audio/music.h"
 #include "menus/game_screen.h"
 #include "platform/shell_open.h"
@@ -77,9 +80,15 @@ int WinMain(void*, void*, char*, int) {
     loadCareerFile(kCareerFilePath);
 
     ALCdevice* device = openAudioDevice("DirectSound3D");
-    if (!device) return -1;
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    alcMakeContextCurrent(context);
+    if (device) {
+        ALCcontext* context = alcCreateContext(device, nullptr);
+        alcMakeContextCurrent(context);
+    } else {
+        // No sound card, or none free: the game still runs, silent.
+        device = openSilentDevice();
+        if (!device) return -1;
+        std::fprintf(stderr, "korvessa: no sound device could be opened; the game runs without sound\n");
+    }
     alGetError();
 
     loadSoundEffects();
@@ -95,6 +104,7 @@ int WinMain(void*, void*, char*, int) {
 
     releaseSoundEffects();
     menuMusic.close();
+    stopSilentDevice();
     ALCcontext* current = alcGetCurrentContext();
     ALCdevice* currentDevice = current ? alcGetContextsDevice(current) : nullptr;
     alcMakeContextCurrent(nullptr);

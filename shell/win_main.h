@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // None of the arguments is used: the program has no command line. Returns the
-// exit code: the last message's wParam (0 after a window close), -1 without a
-// sound device, 0 when the window could not be made.
+// exit code: the last message's wParam (0 after a window close), 0 when the
+// window could not be made. Without a sound device it runs on a silent one
+// and says so on standard error; -1 only when not even that opens.
 int WinMain(void* instance, void* previousInstance, char* commandLine, int showState);
 
 // One reading of the three global keys (Esc, C, G) and the latch, as the

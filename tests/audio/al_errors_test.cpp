@@ -107,7 +107,8 @@ TEST(SoundDevice, OpenDescribeCheckAndCloseTheDefaultDevice) {
     EXPECT_EQ(boxes.boxes()[0].caption, "Error");
     EXPECT_EQ(boxes.boxes()[0].type, MB_OK | MB_ICONWARNING);
 
-    // Closing deletes every registered buffer, those of closed streams too.
+    // Closing deletes every registered buffer: the closed effect's, and those
+    // of a stream still open (a closed stream has taken its own).
     const std::string dir = testsupport::makeTempDir("device");
     const std::string wav = wavImage(1, 16, 22050, sineSamples(1, 22050, 100, 440, 0.5));
     ASSERT_TRUE(testsupport::writeFile(dir + "/fx.wav", wav.data(), wav.size()));
@@ -115,17 +116,19 @@ TEST(SoundDevice, OpenDescribeCheckAndCloseTheDefaultDevice) {
     SoundSource effect, music;
     ASSERT_TRUE(effect.load(dir + "/fx.wav", false, false));
     ASSERT_TRUE(music.load(dir + "/m.ogg", true, true));
-    music.close();
     effect.close();
     std::vector<ALuint> keys;
     for (const auto& e : bufferCache) keys.push_back(e.first);
     ASSERT_EQ(keys.size(), 3u);
+    alSourceStop(music.alSource);
+    alDeleteSources(1, &music.alSource);
     deletedBuffers.clear();
     closeSoundDevice();
     EXPECT_EQ(deletedBuffers, keys);
     EXPECT_EQ(bufferCache.size(), 3u);
     EXPECT_EQ(soundDevice, nullptr);
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    music.close();
     testsupport::removeTree(dir);
     bufferCache.clear();
 }

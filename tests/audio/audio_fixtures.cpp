@@ -17,12 +17,30 @@ namespace audiotest {
 
 std::vector<QueuedChunk> queuedChunks;
 std::vector<ALuint> deletedBuffers;
+int pcmSeeks = 0;
 static std::map<ALuint, std::string> bufferContents;
 
 void resetAlRecord() {
     queuedChunks.clear();
     deletedBuffers.clear();
     bufferContents.clear();
+    pcmSeeks = 0;
+}
+
+std::vector<std::pair<size_t, size_t>> oggPages(const std::string& bytes) {
+    std::vector<std::pair<size_t, size_t>> pages;
+    size_t at = 0;
+    while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+        const size_t segments = static_cast<unsigned char>(bytes[at + 26]);
+        if (at + 27 + segments > bytes.size()) break;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(bytes[at + 27 + i]);
+        const size_t length = 27 + segments + body;
+        if (at + length > bytes.size()) break;
+        pages.emplace_back(at, length);
+        at += length;
+    }
+    return pages;
 }
 
 std::string queuedStream(ALuint source) {
@@ -60,6 +78,13 @@ void alDeleteBuffers(ALsizei n, const ALuint* buffers) {
     static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "alDeleteBuffers"));
     for (ALsizei i = 0; i < n; ++i) audiotest::deletedBuffers.push_back(buffers[i]);
     real(n, buffers);
+}
+
+int ov_pcm_seek(OggVorbis_File* vf, ogg_int64_t pos) {
+    typedef int (*Fn)(OggVorbis_File*, ogg_int64_t);
+    static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "ov_pcm_seek"));
+    ++audiotest::pcmSeeks;
+    return real(vf, pos);
 }
 }
 

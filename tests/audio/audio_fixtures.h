@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace audiotest {
@@ -39,10 +40,16 @@ struct QueuedChunk {
     ALuint buffer;
     std::string data;
 };
+// The pages of an Ogg file as offset and length, in file order; stops at the
+// first bytes that are not a whole page.
+std::vector<std::pair<size_t, size_t>> oggPages(const std::string& bytes);
+
 // Every queue call since the last reset, in order, with the content each
-// buffer held at that moment; and the buffer names handed to alDeleteBuffers.
+// buffer held at that moment; the buffer names handed to alDeleteBuffers; and
+// the calls of ov_pcm_seek.
 extern std::vector<QueuedChunk> queuedChunks;
 extern std::vector<ALuint> deletedBuffers;
+extern int pcmSeeks;
 void resetAlRecord();
 // The queued data of one source, concatenated in queue order.
 std::string queuedStream(ALuint source);

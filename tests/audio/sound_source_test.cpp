@@ -103,23 +103,43 @@ TEST_F(SoundSourceTest, WholeOggDecodesExactlyAndIsSharedByName) {
     EXPECT_TRUE(boxes->boxes().empty());
 }
 
-TEST_F(SoundSourceTest, EachStreamLoadAddsTwoBuffersUnderItsPath) {
+TEST_F(SoundSourceTest, EachStreamLoadAddsTwoBuffersUnderItsPathAndItsCloseTakesThem) {
     const std::string path = dir + "/menu.ogg";
     ASSERT_TRUE(writeOgg(path, 2, 44100, sweepSamples(2, 44100, 100000)));
+    put("fx.wav", wavImage(1, 16, 22050, sineSamples(1, 22050, 300, 440, 0.5)));
+    SoundSource effect;
+    ASSERT_TRUE(effect.load(dir + "/fx.wav", false, false));
+    effect.close();
+    const ALuint effectBuffer = bufferCache.begin()->first;
     SoundSource music;
     for (int round = 1; round <= 3; ++round) {
         ASSERT_TRUE(music.load(path, true, true));
         EXPECT_TRUE(music.isStreaming());
         EXPECT_NE(music.decoder, nullptr);
-        EXPECT_EQ(cacheEntriesNamed(path), static_cast<size_t>(2 * round));
+        EXPECT_EQ(cacheEntriesNamed(path), 2u);
+        std::vector<ALuint> streamBuffers;
+        for (const auto& e : bufferCache)
+            if (e.second.fileName == path) streamBuffers.push_back(e.first);
         EXPECT_EQ(sourceInt(music.source, AL_BUFFERS_QUEUED), 2);
         EXPECT_EQ(sourceInt(music.source, AL_SOURCE_TYPE), AL_STREAMING);
         // A looping stream must not loop its queue: it loops by refilling.
         EXPECT_EQ(sourceInt(music.source, AL_LOOPING), AL_FALSE);
         EXPECT_FLOAT_EQ(sourceFloat(music.source, AL_GAIN), 0.0f);
+        music.play();
+        music.updateStream();
+        deletedBuffers.clear();
         music.close();
+        // Nothing else plays a stream's buffers: they go with it, and a race
+        // after race leaves no memory behind.
+        EXPECT_EQ(cacheEntriesNamed(path), 0u);
+        EXPECT_EQ(deletedBuffers, streamBuffers);
+        for (ALuint b : streamBuffers) EXPECT_FALSE(alIsBuffer(b));
+        EXPECT_EQ(alGetError(), AL_NO_ERROR);
     }
-    for (const auto& e : bufferCache) EXPECT_TRUE(alIsBuffer(e.first));
+    // The effect's whole-file buffer stays cached for its next load.
+    ASSERT_EQ(bufferCache.size(), 1u);
+    EXPECT_EQ(bufferCache.begin()->first, effectBuffer);
+    EXPECT_TRUE(alIsBuffer(effectBuffer));
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
@@ -173,7 +193,7 @@ TEST_F(SoundSourceTest, FailedLoadsLeaveASilentSourceAndNoPendingError) {
     EXPECT_TRUE(boxes->boxes().empty());
 }
 
-TEST_F(SoundSourceTest, DamagedOggStillPlaysWhatItCanWithoutHanging) {
+TEST_F(SoundSourceTest, DamagedOggStillPlaysWhatItCanWithoutHangingOrIsRefused) {
     ASSERT_TRUE(writeOgg(dir + "/good.ogg", 2, 44100, sweepSamples(2, 44100, 150000)));
     const std::string good = readFileBytes(dir + "/good.ogg");
     std::string flipped = good;
@@ -183,16 +203,24 @@ TEST_F(SoundSourceTest, DamagedOggStillPlaysWhatItCanWithoutHanging) {
     struct Case {
         const char* name;
         std::string bytes;
+        bool loads;  // false: nothing decodes, so the stream is refused
     } cases[] = {
-        {"cut in the middle", good.substr(0, good.size() / 2)},
-        {"bytes flipped", flipped},
-        {"second half zeroed", zeroed},
+        {"cut in the middle", good.substr(0, good.size() / 2), true},
+        {"bytes flipped", flipped, false},
+        {"second half zeroed", zeroed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put("bad.ogg", c.bytes);
         resetAlRecord();
         SoundSource s;
+        if (!c.loads) {
+            EXPECT_TRUE(decodeOgg(dir + "/bad.ogg").empty()) << "fixture";
+            EXPECT_FALSE(s.load(dir + "/bad.ogg", true, true));
+            EXPECT_TRUE(queuedChunks.empty());
+            s.close();
+            continue;
+        }
         ASSERT_TRUE(s.load(dir + "/bad.ogg", true, true));
         s.play();
         s.stop();  // a stopped source counts all its buffers as played

@@ -28,10 +28,15 @@ extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print
 // past 32 MB the allocation fails as it would on a machine short of memory,
 // which keeps each input cheap.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=32"; }
-// The system's libvorbisfile loses 8 bytes inside a failed ov_open_callbacks
-// on some damaged headers (crashes/ogg_decode-leak-1 shows it with ov_fopen
-// alone); the game's callers cannot free them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+// The system's libvorbisfile loses what it read of a chained file when a
+// later link's headers are damaged: a failed ov_open_callbacks drops the
+// serial list (8 bytes, crashes/ogg_decode-leak-1) and the earlier link's
+// vorbis_info and comment (crashes/ogg_decode-leak-2, ov_fopen alone shows
+// both). The lost blocks were allocated in libvorbisfile and in libvorbis, and
+// the libraries have no frame pointers, so their stacks end in the one or the
+// other; the game's callers cannot free them. A decoder the game itself failed
+// to clear still shows through its own and libogg's blocks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }
 
 // A broken promise: says which before the trap, for the crash report.
 #define FAIL_IF(condition)                                                  \

@@ -5,11 +5,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "audio/music.h"
 
 #include "menus/game_screen.h"
 #include "platform/message_box.h"
@@ -21,6 +30,7 @@
 #include "shell/run_flags.h"
 #include "shell/win_main.h"
 #include "support/paths.h"
+#include "writers/ogg.h"
 
 namespace {
 
@@ -179,13 +189,88 @@ int runWinMainInChild(const std::string& dir, const char* drivers, bool allowBox
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
 }
 
-TEST(WinMainFailures, NoSoundDeviceEndsWithMinusOneAndWritesNothing) {
-    const std::string dir = testsupport::makeTempDir("nosound");
-    ASSERT_TRUE(testsupport::writeFile(dir + "/base/keep", "x", 1));
-    EXPECT_EQ(runWinMainInChild(dir, "no-such-driver", false), 0xFF);
-    EXPECT_FALSE(std::filesystem::exists(dir + "/base/menu.inf"));
-    EXPECT_FALSE(std::filesystem::exists(dir + "/base/career.inf"));
-    testsupport::removeTree(dir);
+// Runs WinMain in a child as runWinMainInChild does, with its standard error
+// in errFile; after WinMain has returned (the dummy driver refuses the window)
+// the child plays the menu music it loaded and reports whether the sound runs:
+// 0 it does, 80 + n when check n failed, or WinMain's own code when not 0.
+int runWinMainAndPlayMusic(const std::string& dir, const char* drivers, const std::string& errFile) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        FILE* err = std::freopen(errFile.c_str(), "w", stderr);
+        if (!err || chdir(dir.c_str()) != 0) _exit(90);
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setMessageBoxHandler([](const char*, const char*, unsigned type) -> int {
+            return (type & 0x0Fu) == MB_YESNO ? IDNO : IDOK;
+        });
+        setDisplayModeHandler(refuseMode);
+        setShellOpenRecorder([](const char*, const char*, const char*, const char*, int) -> bool { _exit(92); });
+        const int code = WinMain(nullptr, nullptr, nullptr, 1);
+        std::fflush(stderr);
+        if (code != 0) _exit(code & 0xFF);
+        if (!alcGetCurrentContext()) _exit(81);
+        ALint queued = 0;
+        alGetSourcei(menuMusic.source, AL_BUFFERS_QUEUED, &queued);
+        if (!menuMusic.isStreaming() || queued != 2) _exit(82);
+        // The device mixes in real time: the played buffers come back for refills.
+        alSourcef(menuMusic.source, AL_GAIN, 1.0f);
+        menuMusic.play();
+        ALint processed = 0;
+        for (int i = 0; i < 300 && processed == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            alGetSourcei(menuMusic.source, AL_BUFFERS_PROCESSED, &processed);
+        }
+        if (processed == 0) _exit(83);
+        menuMusic.updateStream();
+        if (alGetError() != AL_NO_ERROR) _exit(84);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+}
+
+// The lines the game itself wrote on standard error (the libraries' own go there too).
+std::vector<std::string> gameLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("korvessa:", 0) == 0) lines.push_back(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return lines;
+}
+
+TEST(WinMainFailures, NoSoundDeviceStartsSilentAndSaysSoInOneLine) {
+    struct Case {
+        const char* drivers;
+        bool silent;  // no device of that backend opens
+    } cases[] = {{"no-such-driver", true}, {"null", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drivers);
+        const std::string dir = testsupport::makeTempDir("nosound");
+        // A short piece, so that the first buffer is played within moments.
+        std::vector<float> piece(11025);
+        for (size_t i = 0; i < piece.size(); ++i) piece[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+        ASSERT_TRUE(testsupport::writeFile(dir + "/base/music/.keep", "", 0));
+        ASSERT_TRUE(basegen::writeOgg(dir + "/base/music/menu.ogg", piece, 1, 22050, 0.1f, 7));
+        const std::string errFile = dir + "/stderr.txt";
+        // 0: the start-up went on to the window (which the dummy driver refuses)
+        // and the music plays on the device it got.
+        EXPECT_EQ(runWinMainAndPlayMusic(dir, c.drivers, errFile), 0);
+        const std::vector<std::string> lines = gameLines(testsupport::readFile(errFile));
+        if (c.silent) {
+            ASSERT_EQ(lines.size(), 1u) << testsupport::readFile(errFile);
+            EXPECT_NE(lines[0].find("no sound device"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("without sound"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << testsupport::readFile(errFile);
+        }
+        testsupport::removeTree(dir);
+    }
 }
 
 TEST(WinMainFailures, WindowRefusedEndsWithZeroAndWritesNothing) {
