@@ -22,6 +22,8 @@ bool looping(const std::string& name) {
            name == "st.wav" || name == "nitro.wav" || name == "wind.wav";
 }
 
+double dbfs(double level) { return level > 0 ? 20 * std::log10(level) : -200; }
+
 double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
     double sum = 0;
     for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
@@ -52,8 +54,12 @@ TEST(Sounds, EverySoundIsMonoSixteenBitPcmWithinRange) {
         ASSERT_GT(w.samples.size(), 1000u) << name;
         int peak = 0;
         for (int16_t v : w.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
-        EXPECT_LT(peak, 32000) << name << " clips";
-        EXPECT_GT(peak, 6000) << name << " is nearly silent";
+        // A race plays a dozen effects at once over the music: each one keeps
+        // its peak at -3 dB of full scale or below, so that the sum has room,
+        // and at -13 dB or above, so that it is still heard in the mix.
+        const double peakDb = dbfs(peak / 32768.0);
+        EXPECT_LE(peakDb, -3.0) << name << " leaves the race mix no headroom";
+        EXPECT_GE(peakDb, -13.0) << name << " is too quiet to be heard in a race";
         const double duration = static_cast<double>(w.samples.size()) / w.rate;
         if (looping(name)) {
             EXPECT_GE(duration, 1.0) << name;
@@ -125,8 +131,14 @@ TEST(Music, EveryPieceDecodesAsALoopingStereoStreamOfTheRightLength) {
         }
         ov_clear(&vf);
         EXPECT_EQ(total, frames) << name << " decodes to its stated length";
-        EXPECT_LT(peak, 32767) << name << " clips";
-        EXPECT_GT(std::sqrt(sum / (2.0 * total)) / 32768, 0.05) << name << " is too quiet";
+        // The race music plays at full gain in both channels under a dozen
+        // race sounds: its peak stays at -10 dB of full scale or below (the
+        // encoder adds about 1 dB to the rendered peak). The menu music keeps
+        // the same level. Its body stays within 15 dB of that peak.
+        const double peakDb = dbfs(peak / 32768.0), rmsDb = dbfs(std::sqrt(sum / (2.0 * total)) / 32768);
+        EXPECT_LE(peakDb, -10.0) << name << " leaves the race mix no headroom";
+        EXPECT_GE(peakDb, -16.0) << name << " is too quiet";
+        EXPECT_GE(rmsDb, peakDb - 15.0) << name << " is all peaks and no body";
     }
 }
 

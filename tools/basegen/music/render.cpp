@@ -273,8 +273,9 @@ std::vector<float> renderSong(const Song& song, int rate) {
     }
     float peak = 0;
     for (size_t i = 0; i < frames; ++i) peak = std::fmax(peak, std::fmax(std::fabs(buses.left[i]), std::fabs(buses.right[i])));
-    // A gentle saturating limiter lifts the body of the mix under its peaks.
-    const float drive = 1.8f, gain = peak > 0 ? drive / peak : 1.0f, level = 0.8f / std::tanh(drive);
+    // A gentle saturating limiter lifts the body of the mix under its peaks,
+    // which then sit at kMusicPeakDb.
+    const float drive = 1.8f, gain = peak > 0 ? drive / peak : 1.0f, level = fromDbfs(kMusicPeakDb) / std::tanh(drive);
     std::vector<float> out(frames * 2);
     for (size_t i = 0; i < frames; ++i) {
         out[2 * i] = std::tanh(buses.left[i] * gain) * level;

@@ -24,6 +24,11 @@ struct Song {
 // The five pieces: 0 the menu, 1..4 the race pieces.
 Song composeSong(int piece);
 
+// Peak of every rendered piece, dB of full scale. The race music plays
+// unattenuated in both channels under a dozen race sounds, and the menu
+// music keeps the same level so that leaving a race does not jump.
+constexpr float kMusicPeakDb = -14;
+
 // Renders a song as interleaved stereo at the given rate, exactly one loop
 // long; echoes and reverb of the last bars are folded onto the first, so the
 // piece plays round without a gap or a jump.

@@ -15,6 +15,24 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Peak levels, dB of full scale. A race plays a dozen of these at once over
+// the music, and OpenAL adds them up: the player's car, just ahead of the
+// listener, is heard some 4.5 dB down (centre panning), while a computer car
+// beside the listener, or a crash or checkpoint left behind where it started,
+// reaches one channel at full level. The dense loops sit lowest, the
+// one-shots a little above them so that they cut through; with the music's
+// level (music/song.h) the loudest moment of a race keeps 3 dB or more of
+// headroom. The menu sounds play over the menu music alone.
+constexpr float kEngineDb = -12;
+constexpr float kCoastDb = -12.5f;
+constexpr float kSkidDb = -12;
+constexpr float kNitroDb = -12;
+constexpr float kWindDb = -12;
+constexpr float kGearDb = -12;
+constexpr float kCheckpointDb = -11;
+constexpr float kLightestCrashDb = -12.5f, kHeaviestCrashDb = -10;
+constexpr float kClickDb = -6, kHoverDb = -10;
+
 // The engine loops are recorded at the engine speed that plays at pitch 1.0:
 // the game sets pitch (rpm - 1000) x 0.0002 + 0.35, so about 4250 rpm.
 constexpr double kRecordedRpm = 4250;
@@ -85,7 +103,7 @@ Signal engineLoop(const EngineVoice& v) {
     }
     filterLoop(out, lowpass(5500));
     filterLoop(out, highpass(30));
-    normalise(out, v.overrun > 0 ? 0.55f : 0.8f);
+    normalise(out, fromDbfs(v.overrun > 0 ? kCoastDb : kEngineDb));
     return out;
 }
 
@@ -136,7 +154,7 @@ Signal tyreSqueal() {
         s[i] = static_cast<float>(x * am * 0.7 + hiss[i] * 0.5);
     }
     Signal out = crossfadeLoop(s, n, fade);
-    normalise(out, 0.7f);
+    normalise(out, fromDbfs(kSkidDb));
     return out;
 }
 
@@ -155,7 +173,7 @@ Signal wind() {
         out[i] = static_cast<float>(low[i] * gust * 2.5 + high[i] * whistle);
     }
     Signal loop = crossfadeLoop(out, n, fade);
-    normalise(loop, 0.6f);
+    normalise(loop, fromDbfs(kWindDb));
     return loop;
 }
 
@@ -175,7 +193,7 @@ Signal nitro() {
         out[i] = static_cast<float>(hiss[i] * 0.5 + roar[i] * 2.2 * flutter + rumble[i] * 6.0);
     }
     Signal loop = crossfadeLoop(out, n, fade);
-    normalise(loop, 0.7f);
+    normalise(loop, fromDbfs(kNitroDb));
     return loop;
 }
 
@@ -196,7 +214,7 @@ Signal gearChange() {
         s[i] = static_cast<float>(thump * 0.9 + clack * 1.2 + hiss);
     }
     fadeEnds(s, 16, 400);
-    normalise(s, 0.7f);
+    normalise(s, fromDbfs(kGearDb));
     return s;
 }
 
@@ -216,11 +234,11 @@ Signal checkpointChime() {
             s[i] += static_cast<float>(bell * env);
         }
     fadeEnds(s, 8, 2000);
-    normalise(s, 0.6f);
+    normalise(s, fromDbfs(kCheckpointDb));
     return s;
 }
 
-Signal menuBlip(double hz, double seconds, double peak, uint64_t seed) {
+Signal menuBlip(double hz, double seconds, float peakDb, uint64_t seed) {
     const int n = static_cast<int>(seconds * kSampleRate);
     Random random(seed);
     Signal tick = noise(n, random);
@@ -232,7 +250,7 @@ Signal menuBlip(double hz, double seconds, double peak, uint64_t seed) {
         s[i] = static_cast<float>(tone + tick[i] * std::exp(-t / 0.003) * 0.8);
     }
     fadeEnds(s, 8, n / 4);
-    normalise(s, static_cast<float>(peak));
+    normalise(s, fromDbfs(peakDb));
     return s;
 }
 
@@ -288,7 +306,7 @@ Signal crash(int weight) {
     normalise(s, 1.0f);
     for (float& x : s) x = std::tanh(x * 2.5f);
     fadeEnds(s, 4, n / 5);
-    normalise(s, static_cast<float>(0.6 + 0.3 * w));
+    normalise(s, fromDbfs(kLightestCrashDb + (kHeaviestCrashDb - kLightestCrashDb) * static_cast<float>(w)));
     return s;
 }
 
@@ -309,8 +327,8 @@ Signal synthesiseSound(const std::string& name) {
     if (name == "nitro.wav") return nitro();
     if (name == "gear.wav") return gearChange();
     if (name == "point.wav") return checkpointChime();
-    if (name == "menu1.wav") return menuBlip(900, 0.09, 0.6, 51);
-    if (name == "menu2.wav") return menuBlip(1700, 0.06, 0.3, 52);
+    if (name == "menu1.wav") return menuBlip(900, 0.09, kClickDb, 51);
+    if (name == "menu2.wav") return menuBlip(1700, 0.06, kHoverDb, 52);
     return Signal();
 }
 

@@ -66,6 +66,8 @@ void normalise(Signal& s, float peak) {
     for (float& x : s) x *= k;
 }
 
+float fromDbfs(float db) { return std::pow(10.0f, db / 20.0f); }
+
 void fadeEnds(Signal& s, int in, int out) {
     const int n = static_cast<int>(s.size());
     for (int i = 0; i < in && i < n; ++i) s[i] *= static_cast<float>(i) / in;

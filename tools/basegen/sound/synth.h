@@ -41,6 +41,8 @@ Signal crossfadeLoop(const Signal& s, int n, int fade);
 
 // Scales so the highest peak sits at the given level (0..1).
 void normalise(Signal& s, float peak);
+// A level given in dB of full scale as a factor: -6 is about 0.5.
+float fromDbfs(float db);
 // Fades in and out at the ends over the given samples.
 void fadeEnds(Signal& s, int in, int out);
 
