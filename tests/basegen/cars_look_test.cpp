@@ -93,6 +93,33 @@ TEST_F(CarsLook, WheelsShowThroughTheArchesFromBothSides) {
     }
 }
 
+// A tail lamp's lens colour: bright red with some green and blue in it, which
+// no paint of the twelve has (the red paints are purer, the orange ones hold
+// no blue), whatever the light does to its brightness.
+bool tailLampPixel(const uint8_t* c) {
+    const float r = c[0], g = c[1], b = c[2];
+    return r > 120 && g > 0.15f * r && g < 0.5f * r && b > 0.08f * r && b < 0.35f * r;
+}
+
+TEST_F(CarsLook, TailLampsShineFromBehindWithTheTailInShadow) {
+    // The light comes from ahead and above, as the garage's key lamps do for a
+    // car seen from behind: the tail itself faces away from it, and only the
+    // lenses, which lean toward the lamps overhead, stay bright.
+    ASSERT_TRUE(ok_);
+    const int w = 480, h = 240;
+    for (int car = 1; car <= 12; ++car) {
+        carrender::Scene scene;
+        ASSERT_TRUE(buildScene(*dir_, car, &scene)) << "car " << car;
+        const carrender::Frame f = carrender::render(scene, {-30, 0.8f, 0}, {0, 0, 0}, 11, w, h, {1, 1, 0});
+        carrender::writeFrame(testsupport::buildDir() + "/preview/car" + std::to_string(car) + "_tail.bmp", f);
+        int lamp[2] = {0, 0};  // left and right half of the picture
+        for (int i = 0; i < w * h; ++i)
+            if (f.tag[i] == kBody && tailLampPixel(&f.rgb[i * 3])) ++lamp[(i % w) < w / 2 ? 0 : 1];
+        EXPECT_GT(lamp[0], 40) << "car " << car << ": no lit tail lamp on the left";
+        EXPECT_GT(lamp[1], 40) << "car " << car << ": no lit tail lamp on the right";
+    }
+}
+
 TEST_F(CarsLook, GaragePictures) {
     // Three-quarter views as the garage shows them, kept for review; the check
     // is that the car fills a sensible part of the frame.

@@ -28,6 +28,10 @@ float CarProfile::top(float x) const {
         const float u = clamp01((c.front - x) / (c.front - c.screenX));
         return lerp(c.noseY, c.hoodY, std::sin(u * 1.5707964f));
     }
+    const float deckTop = c.tailY + 0.04f;
+    if (c.has(kOpenTop) && x >= c.deckX) {  // the cockpit's rim, level from the cowl back
+        return lerp(c.hoodY, deckTop, smooth((c.screenX - x) / 0.25f));
+    }
     if (x >= c.roofFrontX) {  // windscreen, slightly bowed
         const float u = (c.screenX - x) / (c.screenX - c.roofFrontX);
         return lerp(c.hoodY, c.roofY, std::pow(u, 0.8f));
@@ -36,20 +40,36 @@ float CarProfile::top(float x) const {
         const float u = (c.roofFrontX - x) / (c.roofFrontX - c.roofRearX);
         return c.roofY + 0.03f * std::sin(u * 3.1415927f);
     }
-    const float deckTop = c.tailY + 0.04f;
     if (x >= c.deckX) {  // rear glass
         const float u = (c.roofRearX - x) / (c.roofRearX - c.deckX);
         return lerp(c.roofY, deckTop, std::pow(u, 1.15f));
     }
     const float u = clamp01((c.deckX - x) / std::max(0.01f, c.deckX - c.rear));
-    return lerp(deckTop, c.tailY, u * u);
+    float y = lerp(deckTop, c.tailY, u * u);
+    // A ducktail: the boot lid sweeps up into a lip over the last half unit.
+    if (c.spoiler == Spoiler::Ducktail) y += 0.12f * smooth((c.rear + 0.55f - x) / 0.5f);
+    return y;
 }
 
 float CarProfile::halfWidth(float x) const {
     const CarDesign& c = *d;
-    const float frontTaper = smooth((x - (c.front - 0.9f)) / 0.9f);
-    const float rearTaper = smooth(((c.rear + 0.7f) - x) / 0.7f);
-    return c.halfWidth * (1 - 0.10f * frontTaper * frontTaper - 0.06f * rearTaper * rearTaper);
+    // Fenders swell over the wheels out of a narrower waist.
+    const float radius = wheelRadius(c) + kArchGap;
+    float bump = 0;
+    for (float axle : {frontAxleX(c), rearAxleX(c)}) {
+        const float u = std::fabs(x - axle) / (radius + 0.7f);
+        bump = std::max(bump, 1 - smooth(u));
+    }
+    float w = c.halfWidth * (c.waist + (1 - c.waist) * bump);
+    const float nose = smooth((x - (c.front - 1.1f)) / 1.1f);
+    const float tail = smooth(((c.rear + 0.9f) - x) / 0.9f);
+    w *= 1 - c.noseTaper * nose * nose - c.tailTaper * tail * tail;
+    // The wings always cover the tyres.
+    const float tracks[2] = {frontTrackZ(c), rearTrackZ(c)};
+    const float axles[2] = {frontAxleX(c), rearAxleX(c)};
+    for (int i = 0; i < 2; ++i)
+        if (std::fabs(x - axles[i]) < radius + 0.05f) w = std::max(w, tracks[i] + wheelHalfWidth + 0.01f);
+    return w;
 }
 
 float CarProfile::shoulder(float x) const {
@@ -59,27 +79,41 @@ float CarProfile::shoulder(float x) const {
     const float radius = wheelRadius(c) + kArchGap;
     float need = -1e9f;
     for (float axle : {frontAxleX(c), rearAxleX(c)}) {
-        const float u = (x - axle) / (radius + 0.3f);
+        const float u = (x - axle) / (radius + 0.35f);
         if (std::fabs(u) < 1) need = std::max(need, wheelCentreY(c) + 0.15f + radius * std::sqrt(1 - u * u));
     }
     return std::max(need, std::min(c.beltY, top(x) - 0.03f));
 }
 
+float CarProfile::cabin(float x) const { return smooth((top(x) - shoulder(x) - 0.06f) / 0.22f); }
+
 float CarProfile::roofHalfWidth(float x) const {
+    const CarDesign& c = *d;
     const float w = halfWidth(x);
-    const float t = top(x);
-    const float rise = d->roofY - d->beltY;
-    if (t <= d->beltY + 0.03f || rise <= 0) return 0.93f * w;
-    const float f = clamp01((t - d->beltY) / rise);
-    return lerp(0.93f * w, std::min(d->roofHalfWidth, 0.93f * w), f);
+    // The roof narrows a little toward the windscreen and the rear glass.
+    float along = 1;
+    if (c.roofFrontX > c.roofRearX) {
+        const float u = (x - 0.5f * (c.roofFrontX + c.roofRearX)) / (0.5f * (c.roofFrontX - c.roofRearX));
+        along = 1 - 0.05f * std::min(1.0f, u * u);
+    }
+    const float roof = std::min(c.roofHalfWidth * along, 0.86f * w);
+    // On the bonnet and boot the crown edge sits well inboard.
+    return lerp(0.62f * w, roof, cabin(x));
+}
+
+float CarProfile::glassBaseHalfWidth(float x) const {
+    const float w = halfWidth(x);
+    const float rise = std::max(0.0f, top(x) - shoulder(x));
+    const float lean = std::min(0.9f * w, roofHalfWidth(x) + d->tumble * 0.5f * rise);
+    return lerp(0.86f * w, std::max(lean, roofHalfWidth(x) + 0.02f), cabin(x));
 }
 
 float CarProfile::bottom(float x) const {
     const CarDesign& c = *d;
     // The underside tucks up at both ends.
     const float f = smooth((x - (c.front - 0.5f)) / 0.5f);
-    const float r = smooth(((c.rear + 0.4f) - x) / 0.4f);
-    return c.bottom + 0.18f * f + 0.12f * r;
+    const float r = smooth(((c.rear + 0.45f) - x) / 0.45f);
+    return c.bottom + 0.18f * f + 0.14f * r;
 }
 
 float CarProfile::archTop(float x, float* innerZ) const {

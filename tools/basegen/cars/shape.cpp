@@ -67,6 +67,24 @@ void addBox(ShapePart& part, const P3& lo, const P3& hi, UvFunction uv, const vo
     }
 }
 
+void addPrismZ(ShapePart& part, const std::vector<P3>& outline, float z0, float z1, UvFunction uv, const void* user) {
+    const size_t n = outline.size();
+    for (size_t i = 0; i < n; ++i) {
+        const P3& a = outline[i];
+        const P3& b = outline[(i + 1) % n];
+        const P3 a0(a.x, a.y, z0), b0(b.x, b.y, z0), b1(b.x, b.y, z1), a1(a.x, a.y, z1);
+        addFlatTriangle(part, a0, b0, b1, uv, user);
+        addFlatTriangle(part, a0, b1, a1, uv, user);
+    }
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const P3& a = outline[0];
+        const P3& b = outline[i];
+        const P3& c = outline[i + 1];
+        addFlatTriangle(part, {a.x, a.y, z1}, {b.x, b.y, z1}, {c.x, c.y, z1}, uv, user);
+        addFlatTriangle(part, {a.x, a.y, z0}, {c.x, c.y, z0}, {b.x, b.y, z0}, uv, user);
+    }
+}
+
 void addSmoothGrid(ShapePart& part, const std::vector<P3>& points, int rows, int cols, bool wrapCols,
                    UvFunction uv, const void* user) {
     const int quadCols = wrapCols ? cols : cols - 1;

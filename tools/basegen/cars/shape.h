@@ -74,6 +74,10 @@ void addFlatTriangle(ShapePart& part, const P3& a, const P3& b, const P3& c, UvF
 // Axis-aligned box with flat faces, texture coordinates from uv.
 void addBox(ShapePart& part, const P3& lo, const P3& hi, UvFunction uv, const void* user);
 
+// A prism: the convex outline of (x, y) points, counter-clockwise seen from
+// +z, swept from z0 to z1 (z0 < z1), with flat faces and both ends closed.
+void addPrismZ(ShapePart& part, const std::vector<P3>& outline, float z0, float z1, UvFunction uv, const void* user);
+
 // A closed grid of points, rows x cols, wrapped around along the columns when
 // wrapCols is set; corner normals are the area-weighted mean of the faces
 // around each grid point. Texture coordinates come from uv per face.

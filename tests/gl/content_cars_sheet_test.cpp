@@ -1,0 +1,368 @@
+// The twelve cars a career can open, drawn by the game's renderer on the
+// generated content: in the garage as the menus show them (side on, from the
+// nose, from the tail), and from behind on the grid of track 1, as the chase
+// camera shows the player's car and as it shows a rival 12 units further on.
+// The pictures are kept in content-shots/cars/ of the build folder for people
+// to judge; the checks are that every car fills a plausible share of its
+// picture and that no two cars have near-copies of an outline in any view.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/bmp_textures.h"
+#include "assets/car_models.h"
+#include "graphics/garage_backdrop.h"
+#include "graphics/post_processing.h"
+#include "graphics/race_cars.h"
+#include "graphics/race_scene.h"
+#include "graphics/shader_programs.h"
+#include "graphics/sky_box.h"
+#include "menus/game_screen.h"
+#include "menus/menu_drawing.h"
+#include "platform/frame_time.h"
+#include "platform/message_box.h"
+#include "race/career.h"
+#include "race/race_state.h"
+#include "race/race_step.h"
+#include "shell/frame.h"
+#include "shell/main_window.h"
+#include "shell/race_session.h"
+#include "support/gl_context.h"
+#include "support/paths.h"
+#include "tests/gl/renderer_scene.h"
+
+using namespace rendererscene;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kSheetCars = 12;  // model indices 0..11, the garage's choice
+
+// A pixel belongs to the car when a channel differs from the empty picture by
+// more than this; the renderer is deterministic, so the rest is equal.
+constexpr int kCarPixelThreshold = 10;
+// Two outlines are near copies when fewer than this share of the pixels that
+// either covers are covered by one alone. One car's body built on another's
+// wheels and tail comes out 0.04 to 0.10 apart from it, depending on the view;
+// the twelve designs stand 0.13 or more apart in every view.
+constexpr double kGarageOutlineApart = 0.10;
+constexpr double kRearOutlineApart = 0.09;
+
+int answerOk(const char*, const char*, unsigned) { return IDOK; }
+
+bool contentPresent() {
+    for (const char* path : {"base/maps/1/mapvisual.ms3d", "base/garage/garage.ms3d", "base/cars/12/car.ms3d"}) {
+        FILE* f = fopen(path, "rb");
+        if (!f) return false;
+        fclose(f);
+    }
+    return true;
+}
+
+// RGB rows from the bottom up, as GL reads them.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    unsigned char* at(int x, int y) { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+};
+
+Picture blank(int w, int h, unsigned char grey) {
+    Picture p;
+    p.w = w;
+    p.h = h;
+    p.rgb.assign(static_cast<size_t>(w) * h * 3, grey);
+    return p;
+}
+
+Picture sceneShot() {
+    Picture p;
+    p.w = kWidth;
+    p.h = kHeight;
+    p.rgb = readTexture(renderTargets.scene, kWidth, kHeight);
+    return p;
+}
+
+// The w x h window centred on (cx, cy), clamped into the picture.
+Picture crop(const Picture& from, int cx, int cy, int w, int h) {
+    Picture p = blank(w, h, 0);
+    const int x0 = std::min(std::max(cx - w / 2, 0), from.w - w);
+    const int y0 = std::min(std::max(cy - h / 2, 0), from.h - h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) std::copy_n(from.at(x0 + x, y0 + y), 3, p.at(x, y));
+    return p;
+}
+
+// Box filter down by a whole factor, or pixel repetition up by one.
+Picture scaled(const Picture& from, int down, int up) {
+    Picture p = blank(from.w / down * up, from.h / down * up, 0);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const int sx = x / up * down, sy = y / up * down;
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int j = 0; j < down; ++j)
+                    for (int i = 0; i < down; ++i) sum += from.at(sx + i, sy + j)[c];
+                p.at(x, y)[c] = static_cast<unsigned char>(sum / (down * down));
+            }
+        }
+    return p;
+}
+
+void paste(Picture& into, const Picture& what, int x0, int y0) {
+    for (int y = 0; y < what.h; ++y)
+        for (int x = 0; x < what.w; ++x)
+            if (x0 + x < into.w && y0 + y < into.h) std::copy_n(what.at(x, y), 3, into.at(x0 + x, y0 + y));
+}
+
+std::string shotDir() { return testsupport::buildDir() + "/content-shots/cars"; }
+
+// PNG through cairo, top row first.
+bool writePng(const std::string& name, const Picture& p) {
+    std::filesystem::create_directories(shotDir());
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.w, p.h);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const unsigned char* c = p.at(x, p.h - 1 - y);
+            uint32_t* o = reinterpret_cast<uint32_t*>(data + y * stride) + x;
+            *o = (uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2];
+        }
+    cairo_surface_mark_dirty(s);
+    const bool ok = cairo_surface_write_to_png(s, (shotDir() + "/" + name).c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+std::string numbered(const char* stem, int model) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s_%02d.png", stem, model + 1);
+    return name;
+}
+
+typedef std::vector<unsigned char> Mask;
+
+Mask carMask(const Picture& with, const Picture& empty) {
+    Mask m(static_cast<size_t>(with.w) * with.h, 0);
+    for (size_t i = 0; i < m.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(with.rgb[i * 3 + c] - empty.rgb[i * 3 + c]) > kCarPixelThreshold) m[i] = 1;
+    return m;
+}
+
+double coverage(const Mask& m) {
+    size_t n = 0;
+    for (unsigned char v : m) n += v;
+    return static_cast<double>(n) / m.size();
+}
+
+// Pixels covered by one outline alone over pixels covered by either.
+double outlineDistance(const Mask& a, const Mask& b) {
+    size_t either = 0, one = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        either += a[i] | b[i];
+        one += a[i] ^ b[i];
+    }
+    return either ? static_cast<double>(one) / either : 0;
+}
+
+// Centre of the mask's bounding box, or the picture's centre when empty.
+void maskCentre(const Mask& m, int w, int h, int* cx, int* cy) {
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (m[static_cast<size_t>(y) * w + x]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    *cx = x1 < 0 ? w / 2 : (x0 + x1) / 2;
+    *cy = y1 < 0 ? h / 2 : (y0 + y1) / 2;
+}
+
+// Every pair of outlines at least `apart` from each other; names the pairs that are not.
+void expectOutlinesApart(const std::vector<Mask>& masks, double apart, const char* view) {
+    double closest = 1;
+    for (size_t a = 0; a < masks.size(); ++a)
+        for (size_t b = a + 1; b < masks.size(); ++b) {
+            const double d = outlineDistance(masks[a], masks[b]);
+            closest = std::min(closest, d);
+            EXPECT_GE(d, apart) << view << ": cars " << a + 1 << " and " << b + 1 << " have nearly one outline";
+        }
+    std::printf("%s: closest pair of outlines %.3f apart\n", view, closest);
+}
+
+class CarsSheet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setMessageBoxHandler(answerOk);
+        context = new testsupport::GlContext(kWidth, kHeight);
+        if (!context->ok() || !contentPresent()) return;
+        started = startRenderer();
+        loadMenuAssets();
+    }
+    static void TearDownTestSuite() {
+        // The texture names belong to this suite's context: later suites start clean.
+        for (uint32_t& t : screenTextures) t = 0;
+        for (uint32_t& t : bmpTextures) t = 0;
+        for (uint32_t& t : skyTextures) t = 0;
+        renderTargets = RenderTargets();
+        shaderPrograms = ShaderPrograms();
+        delete context;
+        context = nullptr;
+        setMessageBoxHandler(nullptr);
+    }
+    void SetUp() override {
+        if (!context->ok()) GTEST_SKIP() << "no GL context";
+        if (!contentPresent()) GTEST_SKIP() << "no generated content in base/";
+        ASSERT_TRUE(started);
+        for (int k = 0; k < kSheetCars; ++k) ASSERT_NE(carModels[k], nullptr) << "car " << k + 1;
+    }
+    static testsupport::GlContext* context;
+    static bool started;
+};
+
+testsupport::GlContext* CarsSheet::context = nullptr;
+bool CarsSheet::started = false;
+
+// The garage scene image at a menu clock reading, with a car or none (-1).
+Picture garageShot(int model, float clock) {
+    screenId = GameScreen::Garage;
+    menuClock = clock;
+    selectedCar = model;
+    resizeViewport(kWidth, kHeight);
+    drawGarageBackdrop();
+    drawGarageBackdrop();
+    return sceneShot();
+}
+
+// Menu clock readings of the garage views. At 0 the garage stands square to
+// the camera and the cars side on, where bonnet, roof, tail and wing lines
+// make the outline; at 80 it has turned to show the nose, at 394 the tail.
+struct GarageView {
+    const char* stem;
+    float clock;
+};
+const GarageView kGarageViews[] = {{"garage_side", 0}, {"garage", 80}, {"garage_rear", 394}};
+
+TEST_F(CarsSheet, GarageShowsTwelveCarsOfTheirOwnOutline) {
+    for (const GarageView& view : kGarageViews) {
+        const Picture empty = garageShot(-1, view.clock);
+        std::vector<Mask> masks;
+        Picture sheet = blank(4 * 512, 3 * 384, 0);
+        for (int k = 0; k < kSheetCars; ++k) {
+            const Picture shot = garageShot(k, view.clock);
+            ASSERT_TRUE(writePng(numbered(view.stem, k), shot));
+            paste(sheet, scaled(shot, 2, 1), (k % 4) * 512, (2 - k / 4) * 384);
+            masks.push_back(carMask(shot, empty));
+            // The car stands in the middle of the frame, big, with the garage
+            // round it (the twelve cover 14 to 21 per cent; wheels, ends and
+            // add-ons without the body shell about 6).
+            EXPECT_GT(coverage(masks.back()), 0.10) << view.stem << ", car " << k + 1;
+            EXPECT_LT(coverage(masks.back()), 0.35) << view.stem << ", car " << k + 1;
+        }
+        ASSERT_TRUE(writePng(std::string(view.stem) + "_sheet.png", sheet));
+        expectOutlinesApart(masks, kGarageOutlineApart, view.stem);
+    }
+    selectedCar = 0;
+    screenId = GameScreen::MainMenu;
+}
+
+// The race frame's scene passes from an eye behind the grid's first car, which
+// alone is drawn, as the given model (or none, -1).
+Picture rearShot(int model, float behind, float up) {
+    for (int c = 0; c < 4; ++c) cars[c].modelIndex = -1;
+    cars[0].modelIndex = model;
+    const PhysTransform t = cars[0].body->getTransform();
+    const PhysVec f = t.rot.columns[0];
+    // The chase camera's shape: eye behind and above, looking 30 ahead, 1 down.
+    PhysVec eye, target;
+    eye.set(t.pos.x - behind * f.x, t.pos.y + up, t.pos.z - behind * f.z);
+    target.set(t.pos.x + 30 * f.x, t.pos.y - 1, t.pos.z + 30 * f.z);
+    placeCamera(eye, target);
+    resizeViewport(kWidth, kHeight);
+    renderReflectionTexture(true);
+    resizeViewport(kWidth, kHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginRaceScene();
+    lookFromCamera();
+    lightRaceScene();
+    drawRaceCars();
+    drawTrack();
+    drawRaceSky();
+    copySceneImage(kWidth, kHeight);
+    return sceneShot();
+}
+
+TEST_F(CarsSheet, EachCarReadsFromBehindAtRaceDistance) {
+    // The garage's three-quarter views first, for the sheet of every view.
+    std::vector<Picture> garagePics;
+    for (int k = 0; k < kSheetCars; ++k) garagePics.push_back(scaled(garageShot(k, 80), 2, 1));
+    selectedCar = 0;
+
+    screenId = GameScreen::Race;
+    careerRewardPending = 0;
+    careerRace = 0;
+    ASSERT_TRUE(loadTrack(1));
+    ASSERT_NE(cars[0].body, nullptr);
+    // Let the cars settle on their suspension, held by the countdown.
+    frameTime = 1.0f;
+    for (int i = 0; i < 40; ++i) stepRace();
+    countdownRunning = 1;
+
+    // The chase camera (6.5 behind, 2 up) and a rival 12 units ahead of it.
+    const float chaseBehind = 6.5f, rivalBehind = 18.5f, up = 2.0f;
+    const Picture emptyChase = rearShot(-1, chaseBehind, up);
+    const Picture emptyRival = rearShot(-1, rivalBehind, up);
+    std::vector<Mask> chases, rivals;
+    std::vector<Picture> chasePics, rivalPics;
+    for (int k = 0; k < kSheetCars; ++k) {
+        const Picture chase = rearShot(k, chaseBehind, up);
+        const Picture rival = rearShot(k, rivalBehind, up);
+        chases.push_back(carMask(chase, emptyChase));
+        rivals.push_back(carMask(rival, emptyRival));
+        int cx, cy;
+        maskCentre(chases.back(), kWidth, kHeight, &cx, &cy);
+        chasePics.push_back(crop(chase, cx, cy, 640, 384));
+        maskCentre(rivals.back(), kWidth, kHeight, &cx, &cy);
+        rivalPics.push_back(scaled(crop(rival, cx, cy, 320, 192), 1, 2));
+        ASSERT_TRUE(writePng(numbered("chase", k), chasePics.back()));
+        ASSERT_TRUE(writePng(numbered("rival", k), rivalPics.back()));
+        // From behind the car is wide and low: a clear patch, never the frame
+        // (the twelve cover 6 to 10 per cent behind the chase camera, a third
+        // to a half of one per cent as a rival).
+        EXPECT_GT(coverage(chases.back()), 0.05) << "car " << k + 1;
+        EXPECT_LT(coverage(chases.back()), 0.20) << "car " << k + 1;
+        EXPECT_GT(coverage(rivals.back()), 0.002) << "car " << k + 1;
+        EXPECT_LT(coverage(rivals.back()), 0.01) << "car " << k + 1;
+    }
+    expectOutlinesApart(chases, kRearOutlineApart, "from behind, chase camera");
+    expectOutlinesApart(rivals, kRearOutlineApart, "from behind, rival");
+
+    unloadTrack();
+    screenId = GameScreen::MainMenu;
+
+    // One sheet of every car: the garage's three-quarter view over the chase
+    // camera's view over the rival's.
+    const int cellW = 640, cellH = 3 * 384;
+    Picture sheet = blank(4 * cellW, 3 * cellH, 0);
+    for (int k = 0; k < kSheetCars; ++k) {
+        const int x = (k % 4) * cellW, y = (2 - k / 4) * cellH;
+        paste(sheet, rivalPics[k], x, y);
+        paste(sheet, chasePics[k], x, y + 384);
+        paste(sheet, garagePics[k], x + (cellW - garagePics[k].w) / 2, y + 768);
+    }
+    ASSERT_TRUE(writePng("cars_sheet.png", sheet));
+}
+
+}  // namespace
