@@ -9,8 +9,6 @@ namespace basegen {
 
 namespace {
 
-enum class Section { Intro, Verse, Chorus, Break, Outro };
-
 struct Style {
     double bpm;
     int root;                 // MIDI note of the key's tonic (octave 3)
@@ -20,6 +18,7 @@ struct Style {
     int bassPattern;          // 0 driving eighths, 1 syncopated, 2 half notes
     bool fourOnFloor;
     bool sixteenthHats;
+    bool quietVerse;          // the verse without snare and with soft hats: the chorus brings the beat
     uint64_t seed;
 };
 
@@ -48,6 +47,7 @@ Style styleFor(int piece) {
         s.bassPattern = 2;
         s.fourOnFloor = false;
         s.sixteenthHats = false;
+        s.quietVerse = true;
         s.seed = 100;
         break;
     }
@@ -132,7 +132,7 @@ void add(Song& song, double start, double length, int pitch, float velocity, Ins
 }
 
 void drums(Song& song, const Style& s, Section section, double bar0, int bars, Random& random) {
-    const bool quiet = section == Section::Intro || section == Section::Break;
+    const bool quiet = section == Section::Intro || section == Section::Break || (section == Section::Verse && s.quietVerse);
     for (int b = 0; b < bars; ++b) {
         const double at = bar0 + b * 4.0;
         const bool lastBar = b == bars - 1;
@@ -149,7 +149,7 @@ void drums(Song& song, const Style& s, Section section, double bar0, int bars, R
             }
         }
         // Snare on two and four; a roll into the next section.
-        if (!quiet || (section == Section::Intro && b >= bars - 4)) {
+        if (!quiet || (section == Section::Intro && b >= bars - 4 && !s.quietVerse)) {
             if (lastBar && section != Section::Intro) {
                 add(song, at + 1, 0.5, 0, 0.9f, Instrument::Snare);
                 for (int k = 0; k < 8; ++k) add(song, at + 2 + k * 0.25, 0.25, 0, 0.45f + 0.07f * k, Instrument::Snare);
@@ -160,7 +160,8 @@ void drums(Song& song, const Style& s, Section section, double bar0, int bars, R
             }
         }
         // Hats.
-        const int steps = s.sixteenthHats && !quiet ? 16 : 8;
+        // The chorus lifts the hats to sixteenths where the verse has eighths.
+        const int steps = (s.sixteenthHats || section == Section::Chorus) && !quiet ? 16 : 8;
         for (int k = 0; k < steps; ++k) {
             const double t = at + k * 4.0 / steps;
             const bool offbeat = (k * 4 / steps) * steps != k * 4 && (k * 8 / steps) % 2 == 1;
@@ -174,8 +175,15 @@ void drums(Song& song, const Style& s, Section section, double bar0, int bars, R
     }
 }
 
+// The chorus drives the bass another way than the verse does.
+int bassPatternFor(const Style& s, Section section) {
+    if (section != Section::Chorus) return s.bassPattern;
+    return s.bassPattern == 1 ? 0 : 1;
+}
+
 void bassLine(Song& song, const Style& s, const int* progression, Section section, double bar0, int bars) {
-    if (section == Section::Intro && s.bassPattern != 2) {
+    const int pattern = bassPatternFor(s, section);
+    if (section == Section::Intro && pattern != 2) {
         // Only long roots in the intro.
         for (int b = 0; b < bars; b += 2) add(song, bar0 + b * 4, 7.5, degreePitch(s, progression[(b / 2) % 4]) - 12, 0.7f, Instrument::Bass);
         return;
@@ -184,11 +192,13 @@ void bassLine(Song& song, const Style& s, const int* progression, Section sectio
         const int degree = progression[(b / 2) % 4];
         const int root = degreePitch(s, degree) - 12;
         const int fifth = degreePitch(s, degree + 4) - 12;
+        // The octave jump stays in the bass's register, below middle C.
+        const int octave = root + 12 < 60 ? root + 12 : root;
         const double at = bar0 + b * 4.0;
-        switch (s.bassPattern) {
+        switch (pattern) {
         case 0:
             for (int k = 0; k < 8; ++k) {
-                const int p = (k % 4 == 3) ? root + 12 : (k == 6 && b % 2 ? fifth : root);
+                const int p = (k % 4 == 3) ? octave : (k == 6 && b % 2 ? fifth : root);
                 add(song, at + k * 0.5, 0.42, p, k % 2 ? 0.7f : 0.95f, Instrument::Bass);
             }
             break;
@@ -196,7 +206,7 @@ void bassLine(Song& song, const Style& s, const int* progression, Section sectio
             const double times[6] = {0, 0.75, 1.5, 2.5, 3.0, 3.5};
             const int which[6] = {0, 0, 1, 0, 2, 1};
             for (int k = 0; k < 6; ++k) {
-                const int p = which[k] == 0 ? root : (which[k] == 1 ? root + 12 : fifth);
+                const int p = which[k] == 0 ? root : (which[k] == 1 ? octave : fifth);
                 add(song, at + times[k], 0.4, p, k == 0 ? 1.0f : 0.75f, Instrument::Bass);
             }
             break;
@@ -232,6 +242,22 @@ void arpeggio(Song& song, const Style& s, const int* progression, double bar0, i
         for (int k = 0; k < 16; ++k) {
             const int p = degreePitch(s, tones[order[k % 8]]) + 24;
             add(song, bar0 + b * 4 + k * 0.25, 0.22, p, velocity * (k % 4 == 0 ? 1.0f : 0.7f), Instrument::Arp);
+        }
+    }
+}
+
+// Bells over the chorus: chord tones in a three-three-two figure, rising
+// through the chord and turning back on the second bar of each chord.
+void bells(Song& song, const Style& s, const int* progression, double bar0, int bars, float velocity) {
+    const double beats[3] = {0, 1.5, 3};
+    const int climb[6] = {0, 1, 2, 3, 2, 1};
+    for (int b = 0; b < bars; ++b) {
+        int tones[4];
+        chordDegrees(progression[(b / 2) % 4], tones);
+        for (int k = 0; k < 3; ++k) {
+            const int step = climb[(b % 2) * 3 + k];
+            const int p = degreePitch(s, tones[step]) + 24;
+            add(song, bar0 + b * 4 + beats[k], k == 2 ? 1.0 : 1.5, p, velocity * (k == 0 ? 1.0f : 0.8f), Instrument::Bell);
         }
     }
 }
@@ -323,6 +349,7 @@ Song composeSong(int piece) {
             break;
         case Section::Chorus:
             melody(song, s, progression, at, bars, random, piece != 0);
+            bells(song, s, progression, at, bars, piece == 0 ? 0.5f : 0.42f);
             break;
         case Section::Break:
             arpeggio(song, s, progression, at, bars, 0.6f);
@@ -332,6 +359,7 @@ Song composeSong(int piece) {
             melody(song, s, progression, at, bars, random, false);
             break;
         }
+        song.sections.push_back({section, bar, bars});
         bar += bars;
     }
     song.bars = bar;

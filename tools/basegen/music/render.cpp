@@ -84,6 +84,12 @@ void renderNote(const Note& n, double secondsPerBeat, int rate, Random& random, 
     case Instrument::Bass: seconds = length + 0.25; reverbSend = 0.02; break;
     case Instrument::Pad: seconds = length + 2.5; reverbSend = 0.35; break;
     case Instrument::Lead: seconds = length + 0.6; pan = -0.1; reverbSend = 0.22; echoSend = 0.32; break;
+    case Instrument::Bell:
+        seconds = length + 1.2;
+        pan = (static_cast<int>(std::floor(n.start)) % 2) ? 0.35 : -0.35;
+        reverbSend = 0.3;
+        echoSend = 0.25;
+        break;
     case Instrument::Arp:
         seconds = 0.35;
         pan = (static_cast<int>(std::lround(n.start * 4)) % 2) ? 0.45 : -0.45;
@@ -160,6 +166,16 @@ void renderNote(const Note& n, double secondsPerBeat, int rate, Random& random, 
             const double cutoff = 1400 + 3200 * std::exp(-t / 0.25);
             l = lp[0].step(static_cast<float>(square * 0.5 + edge * 0.2), cutoff, 1.0, rate) *
                 adsr(t, length, 0.012, 0.2, 0.7, 0.12) * 0.26 * v;
+            break;
+        }
+        case Instrument::Bell: {
+            // Two-operator FM: the modulator an octave up gives the strike its
+            // brightness, which fades as the note rings; a faint inharmonic
+            // partial makes it a bell rather than an organ.
+            const double index = 2.2 * std::exp(-t / 0.25) + 0.4;
+            const double strike = std::sin(2 * kPi * hz * t + index * std::sin(2 * kPi * hz * 2 * t));
+            const double shimmer = 0.15 * std::sin(2 * kPi * hz * 3.76 * t) * std::exp(-t / 0.12);
+            l = (strike + shimmer) * adsr(t, length, 0.002, 0.5, 0.45, 0.35) * std::exp(-t / 1.5) * 0.13 * v;
             break;
         }
         case Instrument::Arp: {

@@ -4,7 +4,16 @@
 
 namespace basegen {
 
-enum class Instrument { Kick, Snare, HatClosed, HatOpen, Crash, Bass, Pad, Lead, Arp };
+enum class Instrument { Kick, Snare, HatClosed, HatOpen, Crash, Bass, Pad, Lead, Arp, Bell };
+
+// The parts a piece is built of. The verse and the chorus are its A and B:
+// other chords, another bass line, and the chorus adds the lead and the bells.
+enum class Section { Intro, Verse, Chorus, Break, Outro };
+
+struct SectionSpan {
+    Section section;
+    int firstBar, bars;
+};
 
 struct Note {
     double start;       // beats from the start of the piece
@@ -18,6 +27,7 @@ struct Song {
     double bpm = 120;
     int bars = 48;      // of four beats; the piece loops after the last bar
     std::vector<Note> notes;
+    std::vector<SectionSpan> sections;  // in order, covering every bar
     double beats() const { return bars * 4.0; }
 };
 

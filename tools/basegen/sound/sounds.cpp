@@ -3,6 +3,7 @@
 #include <cmath>
 #include <thread>
 
+#include "sound/engine.h"
 #include "writers/wav.h"
 
 namespace basegen {
@@ -33,125 +34,29 @@ constexpr float kCheckpointDb = -11;
 constexpr float kLightestCrashDb = -12.5f, kHeaviestCrashDb = -10;
 constexpr float kClickDb = -6, kHoverDb = -10;
 
-// The engine loops are recorded at the engine speed that plays at pitch 1.0:
-// the game sets pitch (rpm - 1000) x 0.0002 + 0.35, so about 4250 rpm.
-constexpr double kRecordedRpm = 4250;
-
-struct EngineVoice {
-    int cylinders;
-    double offsets[8];     // firing offsets from even spacing, fraction of a cycle
-    double levels[8];      // pulse strength per cylinder
-    double pulseMs;        // rise time of one exhaust pulse
-    double formants[3];    // exhaust resonances, Hz
-    double formantGain[3];
-    double rasp;           // intake and valve noise
-    double drive;          // saturation
-    double overrun;        // 0 on load; 1 for the coasting layer
-    uint64_t seed;
-};
-
-Signal engineLoop(const EngineVoice& v) {
-    const int n = 2 * kSampleRate;  // two seconds
-    // A whole number of engine cycles (two turns each) fits the loop exactly.
-    const double cycleSeconds = 120.0 / kRecordedRpm;
-    const int cycles = static_cast<int>(std::lround(2.0 / cycleSeconds));
-    const double cycle = static_cast<double>(n) / cycles;  // samples
-    Random random(v.seed);
-    Signal pulses(n, 0.0f);
-    const double rise = v.pulseMs * 0.001 * kSampleRate;
-    const int length = static_cast<int>(rise * 14);
-    for (int c = 0; c < cycles; ++c) {
-        for (int k = 0; k < v.cylinders; ++k) {
-            // Combustion never repeats exactly: a little wander in timing and strength.
-            const double wander = random.range(-0.025, 0.025);
-            const double t = (c + (k + v.offsets[k] + wander) / v.cylinders) * cycle;
-            double a = v.levels[k] * (1 + random.range(-0.14, 0.14));
-            if (v.overrun > 0) a *= random.chance(0.12) ? 1.6 : 0.35 + random.range(0, 0.25);
-            const int start = static_cast<int>(std::ceil(t));
-            for (int i = 0; i < length; ++i) {
-                const double tau = (start + i - t) / rise;
-                const double p = tau * std::exp(1 - tau);
-                // Pulses wrap round the loop, before its start as well as past its end.
-                pulses[((start + i) % n + n) % n] += static_cast<float>(a * p);
-            }
-        }
-    }
-    // Remove the offset, then shape through the exhaust.
-    filterLoop(pulses, highpass(25));
-    Signal body(n, 0.0f);
-    for (int f = 0; f < 3; ++f) {
-        Signal part = pulses;
-        filterLoop(part, bandpass(v.formants[f], 2.5));
-        for (int i = 0; i < n; ++i) body[i] += part[i] * static_cast<float>(v.formantGain[f]);
-    }
-    Signal direct = pulses;
-    filterLoop(direct, lowpass(900));
-    // Valve and intake noise, pulsing with the firing.
-    Signal hiss = noise(n, random);
-    filterLoop(hiss, bandpass(2600 + 800 * v.overrun, 0.8));
-    const double firing = v.cylinders / cycle;  // firings per sample
-    Signal out(n);
-    for (int i = 0; i < n; ++i) {
-        const double phase = std::fmod(i * firing, 1.0);
-        const double gate = 0.35 + 0.65 * std::exp(-phase * 5);
-        double x = direct[i] * 0.8 + body[i] * 1.2 + hiss[i] * v.rasp * gate;
-        if (v.overrun > 0) {
-            // Gearbox whine on the overrun: an exact number of cycles per loop.
-            x += 0.05 * std::sin(2 * kPi * i * 430.0 / n * 2);
-        }
-        out[i] = static_cast<float>(std::tanh(x * v.drive));
-    }
-    filterLoop(out, lowpass(5500));
-    filterLoop(out, highpass(30));
-    normalise(out, fromDbfs(v.overrun > 0 ? kCoastDb : kEngineDb));
-    return out;
-}
-
-EngineVoice engineVoice(int which) {
-    switch (which) {
-    case 0:  // the player's car: an even-firing four, crisp
-        return {4, {0, 0.01, -0.01, 0}, {1, 0.92, 1.05, 0.95}, 0.45, {160, 480, 1350}, {1.0, 0.7, 0.35},
-                0.35, 1.4, 0, 11};
-    case 1:  // a smooth six
-        return {6, {0, 0, 0, 0, 0, 0}, {1, 0.95, 1.02, 0.97, 1.0, 0.93}, 0.4, {130, 390, 1100},
-                {1.0, 0.6, 0.3}, 0.25, 1.3, 0, 12};
-    case 2:  // a cross-plane eight: uneven pulses, deep burble
-        return {8, {0, 0.18, -0.1, 0.12, 0.05, -0.15, 0.1, -0.05}, {1.1, 0.85, 1.0, 0.8, 1.05, 0.9, 0.95, 0.8},
-                0.55, {110, 330, 900}, {1.2, 0.6, 0.25}, 0.2, 1.6, 0, 13};
-    case 3:  // a rough four with a rasping intake
-        return {4, {0, 0.03, -0.02, 0.02}, {1, 0.8, 1.1, 0.9}, 0.35, {190, 620, 1800}, {0.9, 0.8, 0.5},
-                0.6, 1.8, 0, 14};
-    default: {  // the player's coasting layer: same engine, off the throttle
-        EngineVoice v = engineVoice(0);
-        v.overrun = 1;
-        v.drive = 1.1;
-        v.rasp = 0.5;
-        v.seed = 15;
-        return v;
-    }
-    }
-}
-
 // Loops made from longer noise with a crossfade seam.
+
+// A tyre sliding: a squeal whose pitch wanders and chatters as the rubber
+// grips and lets go, over the broad scrub of the tread on the road.
 Signal tyreSqueal() {
     const int n = 2 * kSampleRate, fade = kSampleRate / 4;
     Random random(21);
+    Signal scrub = noise(n + fade, random);
+    filter(scrub, bandpass(1500, 0.6));
+    Signal grain = noise(n + fade, random);
+    filter(grain, highpass(4000));
     Signal s(n + fade);
-    double phase[3] = {0, 0, 0};
-    const double base[3] = {1050, 1590, 2380};
-    double wobble = 0, target = 0;
-    Signal hiss = noise(n + fade, random);
-    filter(hiss, bandpass(2200, 1.2));
+    double phase = 0, wander = 0, target = 0, chatter = 1, chatterTarget = 1;
     for (int i = 0; i < n + fade; ++i) {
-        if (i % 1323 == 0) target = random.range(-1, 1);
-        wobble += (target - wobble) * 0.0015;
-        double x = 0;
-        for (int k = 0; k < 3; ++k) {
-            phase[k] += 2 * kPi * base[k] * (1 + 0.06 * wobble + 0.006 * std::sin(i * 0.0021 * (k + 1))) / kSampleRate;
-            x += std::sin(phase[k]) / (k + 1.5);
-        }
-        const double am = 0.75 + 0.25 * std::sin(i * 2 * kPi * 13.0 / kSampleRate + wobble);
-        s[i] = static_cast<float>(x * am * 0.7 + hiss[i] * 0.5);
+        if (i % 2205 == 0) target = random.range(-1, 1);
+        if (i % 1470 == 0) chatterTarget = random.range(0.35, 1.0);  // about 30 grips a second
+        wander += (target - wander) * 0.0009;
+        chatter += (chatterTarget - chatter) * 0.01;
+        const double hz = 1250 * (1 + 0.07 * wander + 0.01 * std::sin(i * 2 * kPi * 5.3 / kSampleRate));
+        phase += 2 * kPi * hz / kSampleRate;
+        // The rubber's squeal is not a pure tone: a few harmonics, the upper ones weaker.
+        const double squeal = std::sin(phase) + 0.35 * std::sin(2 * phase + 0.4) + 0.15 * std::sin(3 * phase + 1.1);
+        s[i] = static_cast<float>(squeal * chatter * 0.55 + scrub[i] * 0.9 + grain[i] * 0.25);
     }
     Signal out = crossfadeLoop(s, n, fade);
     normalise(out, fromDbfs(kSkidDb));
@@ -177,20 +82,28 @@ Signal wind() {
     return loop;
 }
 
+// Nitro burning: the hiss of the gas through the jets and the whoosh of it
+// going into the intake, with only a little low roar under them.
 Signal nitro() {
     const int n = 2 * kSampleRate, fade = kSampleRate / 4;
     Random random(23);
-    Signal s = noise(n + fade, random);
-    Signal hiss = s, roar = s;
-    filter(hiss, highpass(3000, 0.7));
-    filter(roar, bandpass(320, 1.1));
-    Signal rumble = noise(n + fade, random);
-    filter(rumble, lowpass(90));
+    Signal hiss = noise(n + fade, random);
+    filter(hiss, highpass(2500, 0.7));
+    filter(hiss, lowpass(11000));
+    Signal jet = hiss;
+    filter(jet, bandpass(5200, 1.5));
+    Signal whoosh = noise(n + fade, random);
+    filter(whoosh, bandpass(900, 0.8));
+    Signal roar = noise(n + fade, random);
+    filter(roar, lowpass(220));
     Signal out(n + fade);
     for (int i = 0; i < n + fade; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double flutter = 1 + 0.15 * std::sin(t * 2 * kPi * 7.5);
-        out[i] = static_cast<float>(hiss[i] * 0.5 + roar[i] * 2.2 * flutter + rumble[i] * 6.0);
+        // The flow surges a little, slowly, and flutters in the intake.
+        const double surge = 1 + 0.18 * std::sin(t * 2 * kPi * 0.9) + 0.08 * std::sin(t * 2 * kPi * 2.3 + 1);
+        const double flutter = 1 + 0.2 * std::sin(t * 2 * kPi * 11.5);
+        out[i] = static_cast<float>((hiss[i] * 0.9 + jet[i] * 0.8) * surge + whoosh[i] * 0.9 * surge * flutter +
+                                    roar[i] * 1.2);
     }
     Signal loop = crossfadeLoop(out, n, fade);
     normalise(loop, fromDbfs(kNitroDb));
@@ -218,22 +131,26 @@ Signal gearChange() {
     return s;
 }
 
-Signal checkpointChime() {
-    const int n = static_cast<int>(0.9 * kSampleRate);
-    Signal s(n, 0.0f);
-    const double notes[2] = {1318.5, 1975.5};  // E6, B6
-    const double starts[2] = {0.0, 0.085};
-    for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < n; ++i) {
-            const double t = static_cast<double>(i) / kSampleRate - starts[k];
-            if (t < 0) continue;
-            const double f = notes[k];
-            const double bell = std::sin(2 * kPi * f * t) + 0.35 * std::sin(2 * kPi * f * 2.0 * t) * std::exp(-t / 0.08) +
-                                0.15 * std::sin(2 * kPi * f * 2.76 * t) * std::exp(-t / 0.05);
-            const double env = (1 - std::exp(-t / 0.002)) * std::exp(-t / 0.28);
-            s[i] += static_cast<float>(bell * env);
-        }
-    fadeEnds(s, 8, 2000);
+// The checkpoint plays at every route point, four or five times a second:
+// a soft tick well under a tenth of a second, eased in so that it never
+// clicks, that sits under the engine rather than over it.
+Signal checkpointTick() {
+    const int n = static_cast<int>(0.055 * kSampleRate);
+    Random random(32);
+    Signal grain = noise(n, random);
+    filter(grain, bandpass(2300, 2.5));
+    Signal s(n);
+    const double attack = 0.003;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double rise = t < attack ? 0.5 - 0.5 * std::cos(kPi * t / attack) : 1.0;
+        const double after = std::fmax(0.0, t - attack);
+        // A small wooden body (two modes a ninth apart) and a breath of grain on top.
+        const double body = std::sin(2 * kPi * 1318.5 * t) * std::exp(-after / 0.009) +
+                            0.45 * std::sin(2 * kPi * 2960 * t) * std::exp(-after / 0.005);
+        s[i] = static_cast<float>(rise * (body + grain[i] * 1.2 * std::exp(-after / 0.004)));
+    }
+    fadeEnds(s, 0, n / 3);
     normalise(s, fromDbfs(kCheckpointDb));
     return s;
 }
@@ -254,59 +171,88 @@ Signal menuBlip(double hz, double seconds, float peakDb, uint64_t seed) {
     return s;
 }
 
-// Crashes from the lightest (0) to the heaviest (3) band of impacts.
+// Crashes from the lightest (0) to the heaviest (3) band of impacts: a
+// knock of the body panels at the light end, a deep thump with the metal
+// crumpling, ringing and glass breaking at the heavy end.
 Signal crash(int weight) {
-    const double seconds[4] = {0.45, 0.7, 1.0, 1.5};
-    const int n = static_cast<int>(seconds[weight] * kSampleRate);
+    struct Weight {
+        double seconds;
+        double thumpHz, thumpDecay, thump;  // the blow to the body
+        double knockHz, knock;              // the panel's own knock
+        int crunches;                       // bursts of crumpling metal
+        double crunchSpread, crunch;        // over how long they come, and how loud
+        int modes;                          // ringing sheet metal
+        int debris;                         // bits falling after
+        bool glass;
+    };
+    static const Weight kWeights[4] = {
+        {0.32, 120, 0.035, 0.5, 420, 1.0, 0, 0.0, 0.0, 2, 2, false},
+        {0.6, 85, 0.07, 0.9, 330, 0.7, 2, 0.06, 0.6, 3, 6, false},
+        {0.95, 65, 0.11, 1.2, 260, 0.5, 5, 0.14, 0.9, 4, 14, false},
+        {1.45, 48, 0.17, 1.6, 210, 0.4, 10, 0.26, 1.1, 6, 26, true},
+    };
+    const Weight& k = kWeights[weight];
+    const int n = static_cast<int>(k.seconds * kSampleRate);
     Random random(40 + weight);
     Signal s(n, 0.0f);
-    const double w = weight / 3.0;
-    // The thump of the body.
+    // The thump of the body, its pitch dropping as the blow spends itself.
+    double phase = 0;
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double f = 55 + 70 * std::exp(-t / 0.05);
-        s[i] += static_cast<float>((0.6 + 0.6 * w) * std::sin(2 * kPi * f * t) * std::exp(-t / (0.06 + 0.1 * w)));
+        phase += 2 * kPi * k.thumpHz * (1 + 1.2 * std::exp(-t / 0.03)) / kSampleRate;
+        s[i] += static_cast<float>(k.thump * std::sin(phase) * std::exp(-t / k.thumpDecay));
     }
-    // Crunch: noise bursts, more of them for heavier hits.
+    // The knock: a short, hollow resonance struck by a click.
+    Signal knock = noise(n, random);
+    for (int i = 0; i < n; ++i) knock[i] *= static_cast<float>(std::exp(-static_cast<double>(i) / kSampleRate / 0.004));
+    filter(knock, bandpass(k.knockHz, 4));
+    Signal knockHigh = noise(n, random);
+    for (int i = 0; i < n; ++i) knockHigh[i] *= static_cast<float>(std::exp(-static_cast<double>(i) / kSampleRate / 0.003));
+    filter(knockHigh, bandpass(k.knockHz * 3.1, 3));
+    for (int i = 0; i < n; ++i) s[i] += (knock[i] * 6.0f + knockHigh[i] * 2.0f) * static_cast<float>(k.knock);
+    // Crunch: metal crumpling is a rattle of tiny buckles, bunched into bursts.
     Signal crunch = noise(n, random);
-    filter(crunch, lowpass(2500 + 2500 * w));
-    const int hits = 1 + weight * 2;
-    for (int h = 0; h < hits; ++h) {
-        const double at = h == 0 ? 0 : random.range(0.01, 0.12 + 0.1 * w);
-        const double decay = random.range(0.02, 0.05 + 0.06 * w);
-        const double a = h == 0 ? 1.0 : random.range(0.4, 0.9);
+    filter(crunch, lowpass(2200 + 900 * weight));
+    filter(crunch, highpass(250));
+    for (int h = 0; h < k.crunches; ++h) {
+        const double at = h == 0 ? 0.002 : random.range(0.01, 0.01 + k.crunchSpread);
+        const double decay = random.range(0.02, 0.04 + 0.02 * weight);
+        const double a = (h == 0 ? 1.0 : random.range(0.45, 0.9)) * k.crunch;
+        const double buckles = 250 + 150 * weight;  // per second
         for (int i = static_cast<int>(at * kSampleRate); i < n; ++i) {
             const double t = static_cast<double>(i) / kSampleRate - at;
-            s[i] += static_cast<float>(crunch[i] * a * std::exp(-t / decay));
+            if (t > decay * 8) break;
+            const double grain = 0.55 + 0.45 * std::sin(2 * kPi * buckles * t + 3 * std::sin(2 * kPi * 37 * t));
+            s[i] += static_cast<float>(crunch[i] * a * grain * std::exp(-t / decay));
         }
     }
-    // Ringing sheet metal: a few resonances struck by the first burst.
+    // Ringing sheet metal: a few resonances struck by the first blow.
     Signal strike = noise(n, random);
     for (int i = 0; i < n; ++i) strike[i] *= static_cast<float>(std::exp(-static_cast<double>(i) / kSampleRate / 0.01));
-    const int modes = 3 + weight;
-    for (int m = 0; m < modes; ++m) {
+    for (int m = 0; m < k.modes; ++m) {
         Signal ring = strike;
-        filter(ring, bandpass(random.range(500, 2600), 30 + 20 * w));
-        for (int i = 0; i < n; ++i) s[i] += ring[i] * static_cast<float>(2.5 + w * 2);
+        filter(ring, bandpass(random.range(600, 2600), 25 + 12 * weight));
+        for (int i = 0; i < n; ++i) s[i] += ring[i] * static_cast<float>(1.5 + 0.6 * weight);
     }
     // Debris and, for the heaviest, glass.
-    const int bits = 4 + weight * 10;
-    for (int b = 0; b < bits; ++b) {
-        const double at = random.range(0.05, seconds[weight] * 0.8);
-        const double f = weight == 3 && b % 2 ? random.range(3500, 7000) : random.range(900, 3000);
-        const double a = random.range(0.05, 0.25) * (1 - at / seconds[weight]);
+    for (int b = 0; b < k.debris; ++b) {
+        const double at = random.range(0.05, k.seconds * 0.75);
+        const bool glass = k.glass && b % 2;
+        const double f = glass ? random.range(3500, 7500) : random.range(900, 3000);
+        const double a = random.range(0.05, 0.22) * (1 - at / k.seconds);
         for (int i = static_cast<int>(at * kSampleRate); i < n; ++i) {
             const double t = static_cast<double>(i) / kSampleRate - at;
             if (t > 0.06) break;
-            s[i] += static_cast<float>(a * std::sin(2 * kPi * f * t) * std::exp(-t / 0.012));
+            s[i] += static_cast<float>(a * std::sin(2 * kPi * f * t) * std::exp(-t / (glass ? 0.02 : 0.01)));
         }
     }
     filter(s, highpass(35));
-    // Saturate, so the hit is dense and loud next to an engine at full gain.
+    // Saturate the heavier hits, so that they are dense and loud next to an engine at full gain.
     normalise(s, 1.0f);
-    for (float& x : s) x = std::tanh(x * 2.5f);
+    const float drive = 1.2f + 0.6f * weight;
+    for (float& x : s) x = std::tanh(x * drive);
     fadeEnds(s, 4, n / 5);
-    normalise(s, fromDbfs(kLightestCrashDb + (kHeaviestCrashDb - kLightestCrashDb) * static_cast<float>(w)));
+    normalise(s, fromDbfs(kLightestCrashDb + (kHeaviestCrashDb - kLightestCrashDb) * weight / 3.0f));
     return s;
 }
 
@@ -319,14 +265,14 @@ bool soundLoops(const std::string& name) {
 
 Signal synthesiseSound(const std::string& name) {
     if (name.size() == 7 && name.compare(0, 2, "en") == 0 && name[2] >= '1' && name[2] <= '4')
-        return engineLoop(engineVoice(name[2] - '1'));
-    if (name == "en_pass.wav") return engineLoop(engineVoice(4));
+        return engineLoop(name[2] - '1', fromDbfs(kEngineDb));
+    if (name == "en_pass.wav") return engineLoop(4, fromDbfs(kCoastDb));
     if (name.size() == 7 && name.compare(0, 2, "cr") == 0) return crash(name[2] - '0');
     if (name == "st.wav") return tyreSqueal();
     if (name == "wind.wav") return wind();
     if (name == "nitro.wav") return nitro();
     if (name == "gear.wav") return gearChange();
-    if (name == "point.wav") return checkpointChime();
+    if (name == "point.wav") return checkpointTick();
     if (name == "menu1.wav") return menuBlip(900, 0.09, kClickDb, 51);
     if (name == "menu2.wav") return menuBlip(1700, 0.06, kHoverDb, 52);
     return Signal();

@@ -42,6 +42,21 @@ void filterLoop(Signal& s, Biquad f) {
     for (float& x : s) x = f.step(x);
 }
 
+void pipeLoop(Signal& s, int delay, float feedback, float damping) {
+    if (delay <= 0 || s.empty()) return;
+    std::vector<float> line(delay, 0.0f);
+    size_t p = 0;
+    float low = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (float& x : s) {
+            low = line[p] * (1 - damping) + low * damping;
+            const float y = x + low * feedback;
+            line[p] = y;
+            if (++p == line.size()) p = 0;
+            if (pass == 1) x = y;
+        }
+}
+
 Signal noise(int samples, Random& random) {
     Signal s(samples);
     for (float& x : s) x = static_cast<float>(random.uniform() * 2 - 1);

@@ -32,6 +32,11 @@ void filter(Signal& s, Biquad f);
 // state the first left, so the end runs on into the start without a step.
 void filterLoop(Signal& s, Biquad f);
 
+// A pipe: a delay line fed back through a damping lowpass, so it rings at
+// every multiple of rate / delay, the higher ones less. Runs as a loop, as
+// filterLoop does.
+void pipeLoop(Signal& s, int delay, float feedback, float damping);
+
 // White noise in -1..1.
 Signal noise(int samples, Random& random);
 
