@@ -100,7 +100,8 @@ bool isRoadMaterial(const ms3dtest::Model& m, int group) {
     const int mat = m.groups[group].material;
     if (mat < 0) return false;
     const std::string& name = m.materials[mat].name;
-    return name == "asphalt" || name == "kerb" || name == "startline";
+    // Each look has its own road and kerb: asphalt_docks, kerb_hill and so on.
+    return name.rfind("asphalt", 0) == 0 || name.rfind("kerb", 0) == 0 || name == "startline";
 }
 
 class TrackFiles : public ::testing::TestWithParam<int> {};
@@ -281,6 +282,37 @@ TEST_P(TrackFiles, CollisionSurfaceHasNoHolesAndOneWinding) {
     EXPECT_GT(open, 0);
 }
 
+// The materials of the road, its edge, the walls, the land and the lamps; the
+// rest is scenery.
+bool isCircuitMaterial(const std::string& name) {
+    for (const char* prefix : {"asphalt", "kerb", "wall_", "ground_", "grass", "concrete", "metal", "lamphead",
+                               "startline"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+TEST_P(TrackFiles, SceneryStandsOutsideTheWalls) {
+    const int n = GetParam();
+    const Track t = loadTrack(n);
+    ASSERT_TRUE(t.ok);
+    basegen::Centerline line;
+    std::string why;
+    ASSERT_TRUE(basegen::buildCenterline(basegen::trackLayout(n), &line, &why)) << why;
+    const float outside = basegen::wallDistance() + basegen::kWallThickness - 0.01f;
+    size_t scenery = 0;
+    for (const auto& tri : t.visual.triangles) {
+        const int mat = t.visual.groups[tri.group].material;
+        if (isCircuitMaterial(t.visual.materials[mat].name)) continue;
+        ++scenery;
+        for (uint16_t v : tri.v) {
+            const float* p = t.visual.vertices[v].p;
+            ASSERT_GE(line.distanceTo(p[0], p[2]), outside)
+                << "track " << n << ": " << t.visual.materials[mat].name << " at " << p[0] << ", " << p[2];
+        }
+    }
+    EXPECT_GT(scenery, 500u) << "track " << n;
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTracks, TrackFiles, ::testing::Range(1, 21));
 
 TEST(Tracks, RaceTracksDifferAndGrowWithTheCareer) {
@@ -303,6 +335,33 @@ TEST(Tracks, RaceTracksDifferAndGrowWithTheCareer) {
         std::vector<float> shape;
         for (const auto& c : l.corners) shape.insert(shape.end(), {c.dx, c.dz});
         EXPECT_TRUE(shapes.insert(shape).second) << "track " << n << " repeats a circuit";
+    }
+}
+
+// A competition's three circuits share one road, wall and lamp colour; each
+// competition has its own.
+TEST(Tracks, EachCompetitionHasALookOfItsOwn) {
+    std::set<std::string> looks;
+    for (int c = 0; c < 5; ++c) {
+        std::string first;
+        for (int n = 3 * c + 1; n <= 3 * c + 3; ++n) {
+            const Track t = loadTrack(n);
+            ASSERT_TRUE(t.ok);
+            std::set<std::string> names;
+            for (const auto& g : t.visual.groups) {
+                const std::string& name = t.visual.materials[g.material].name;
+                if (name.rfind("asphalt", 0) == 0 || name.rfind("wall_", 0) == 0 || name.rfind("kerb", 0) == 0 ||
+                    name.rfind("ground_", 0) == 0)
+                    names.insert(name);
+            }
+            std::string look;
+            for (const std::string& name : names) look += name + " ";
+            ASSERT_FALSE(t.lights.materials.empty());
+            for (int k = 0; k < 3; ++k) look += std::to_string(t.lights.materials[0].emissive[k]) + " ";
+            if (n == 3 * c + 1) first = look;
+            EXPECT_EQ(look, first) << "track " << n << " differs from its competition";
+        }
+        EXPECT_TRUE(looks.insert(first).second) << "competition " << c + 1 << " repeats a look: " << first;
     }
 }
 

@@ -86,10 +86,12 @@ const float kOwnStarts[5][3] = {
     {-200, -5, 600}, {300, -5, -500}, {-600, -6, 300}, {100, -4, 900}, {-900, -5, -300},
 };
 
-const float kLampColors[3][3] = {
-    {1.0f, 0.86f, 0.62f},  // park: warm white
-    {1.0f, 0.66f, 0.32f},  // docks: sodium
-    {0.78f, 0.88f, 1.0f},  // city: cold white
+const float kLampColors[kThemeCount][3] = {
+    {1.0f, 0.9f, 0.7f},    // forest: warm white
+    {1.0f, 0.62f, 0.26f},  // docks: sodium
+    {0.7f, 0.82f, 1.0f},   // city: cold white
+    {0.95f, 0.97f, 1.0f},  // stadium: floodlight white
+    {1.0f, 0.78f, 0.45f},  // hill road: old yellow
 };
 
 TrackLayout makeLayout(int n) {
@@ -100,8 +102,10 @@ TrackLayout makeLayout(int n) {
     t.startX = start.x;
     t.startY = start.y;
     t.startZ = start.z;
-    t.theme = static_cast<TrackTheme>((n - 1) % 3);
-    for (int i = 0; i < 3; ++i) t.lampColor[i] = kLampColors[(n - 1) % 3][i];
+    // The extra tracks keep the look of the circuit they mirror.
+    const int theme = n <= 15 ? (n - 1) / 3 : (n - 16) / 3;
+    t.theme = static_cast<TrackTheme>(theme);
+    for (int i = 0; i < 3; ++i) t.lampColor[i] = kLampColors[theme][i];
     if (n <= 15) {
         for (const CornerSpec& c : kCorners[n - 1])
             t.corners.push_back({c.dx * kScale[n - 1], c.dz * kScale[n - 1], c.radius});

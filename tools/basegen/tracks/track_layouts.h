@@ -7,7 +7,9 @@
 
 namespace basegen {
 
-enum class TrackTheme { Park, Docks, City };
+// One look per competition: tracks 1-3, 4-6, 7-9, 10-12, 13-15.
+enum class TrackTheme { Park, Docks, City, Stadium, Hill };
+const int kThemeCount = 5;
 
 struct TrackLayout {
     int number = 0;                         // 1 to 20

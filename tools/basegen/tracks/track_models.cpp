@@ -102,28 +102,24 @@ void addGroundPlane(const Centerline& line, Mesh& mesh, float margin, float uvPe
     mesh.flatQuad({lo.x, y, lo.z}, {lo.x, y, hi.z}, {hi.x, y, hi.z}, {hi.x, y, lo.z}, {0, 0}, {0, v}, {u, v}, {u, 0});
 }
 
-TrackTexture wallTexture(TrackTheme theme) {
-    return theme == TrackTheme::Park ? kTexWallPark : theme == TrackTheme::Docks ? kTexWallDocks : kTexWallCity;
-}
-
-TrackTexture runoffTexture(TrackTheme theme) { return theme == TrackTheme::Park ? kTexGrass : kTexConcrete; }
+const ThemeTextures& looks(const TrackLayout& layout) { return themeTextures(static_cast<int>(layout.theme)); }
 
 void buildRoad(const TrackLayout& layout, const Centerline& line, const std::vector<CenterSample>& samples, Mesh& mesh) {
     const float hw = kRoadHalfWidth, kw = kKerbWidth, w = wallDistance();
     const float L = line.length();
-    useTexture(mesh, kTexAsphalt);
+    useTexture(mesh, looks(layout).asphalt);
     addSweep(mesh, loopFrames(samples, L, 2 * hw), {{-hw, 0, 0}, {hw, 0, 1}}, false);
 
     const std::vector<SweepFrame> kerbFrames = loopFrames(samples, L, 4.0f);
     const std::vector<SweepFrame> runFrames = loopFrames(samples, L, 8.0f);
     const std::vector<SweepFrame> wallFrames = loopFrames(samples, L, 8.0f);
     const std::vector<bool> corner = cornerLegs(line, samples);
-    const TrackTexture run = runoffTexture(layout.theme);
+    const TrackTexture run = looks(layout).runoff;
     const float ru = 1.0f / 8.0f;
     for (size_t i = 0; i + 1 < runFrames.size(); ++i) {
         // The strip beside the asphalt is kerb in corners and run-off elsewhere.
         if (corner[i]) {
-            useTexture(mesh, kTexKerb);
+            useTexture(mesh, looks(layout).kerb);
             addLeg(mesh, kerbFrames[i], kerbFrames[i + 1], {{-hw - kw, 0, 0}, {-hw, 0, 1}});
             addLeg(mesh, kerbFrames[i], kerbFrames[i + 1], {{hw, 0, 1}, {hw + kw, 0, 0}});
             useTexture(mesh, run);
@@ -135,7 +131,7 @@ void buildRoad(const TrackLayout& layout, const Centerline& line, const std::vec
         addLeg(mesh, runFrames[i], runFrames[i + 1], {{-w, 0, -w * ru}, {-hw - kw, 0, (-hw - kw) * ru}});
         addLeg(mesh, runFrames[i], runFrames[i + 1], {{hw + kw, 0, (hw + kw) * ru}, {w, 0, w * ru}});
     }
-    useTexture(mesh, wallTexture(layout.theme));
+    useTexture(mesh, looks(layout).wall);
     addSweep(mesh, wallFrames, wallSection(-1, kToGround), false);
     addSweep(mesh, wallFrames, wallSection(1, kToGround), false);
 }
@@ -211,10 +207,7 @@ bool buildTrackModels(const TrackLayout& layout, const Centerline& line, TrackMo
     std::vector<Vec3> postBases;
     buildLamps(layout, line, out, &postBases);
     settleOnGround(out->visual, landHeight(line));
-    const TrackTexture ground = layout.theme == TrackTheme::Park    ? kTexGroundPark
-                                : layout.theme == TrackTheme::Docks ? kTexGroundDocks
-                                                                    : kTexGroundCity;
-    useTexture(out->visual, ground);
+    useTexture(out->visual, looks(layout).ground);
     addGroundPlane(line, out->visual, 1200.0f, 1.0f / 24.0f);
     addScenery(layout, line, postBases, &out->visual);
 

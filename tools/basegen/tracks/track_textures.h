@@ -29,8 +29,30 @@ enum TrackTexture {
     kTexGroundDocks,
     kTexGroundCity,
     kTexContainer,   // corrugated steel, ribs along u
+    kTexAsphaltDocks,  // each look's road, kerb, wall and land
+    kTexAsphaltCity,
+    kTexAsphaltStadium,
+    kTexAsphaltHill,
+    kTexKerbStadium,
+    kTexKerbHill,
+    kTexWallStadium,   // advertising boards
+    kTexWallHill,      // guard rail
+    kTexGroundStadium,
+    kTexGroundHill,
+    kTexRock,
+    kTexPine,
+    kTexShopfront,     // lit shop windows under dark storeys
+    kTexSign,          // street and advertising signs
+    kTexCrane,         // yellow lattice steel
+    kTexFloodlight,
     kTrackTextureCount
 };
+
+// The textures that make one look's road and surroundings.
+struct ThemeTextures {
+    TrackTexture asphalt, kerb, runoff, wall, ground;
+};
+const ThemeTextures& themeTextures(int theme);
 
 // "base/maps/textures/<name>.bmp"
 const char* trackTexturePath(TrackTexture t);
