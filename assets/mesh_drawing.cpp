@@ -7,19 +7,33 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 TriangleCentroid triangleCentroids[kFlatTriangleCapacity];
 int32_t triangleCentroidCount;
 
-// Interleaved GL_T2F_N3F_V3F corners of every mesh, in mesh order, and where
-// each mesh's corners start. The arrays it was built from are remembered so a
+// The corners of every mesh as GL draws them: each distinct GL_T2F_N3F_V3F
+// corner once, and three indices per valid triangle in mesh order. A mesh's
+// triangles are cut into chunks of consecutive triangles with a bounding
+// sphere, so that a draw skips what lies outside the view and still sends the
+// rest in the same order. The arrays it was built from are remembered so a
 // model reloaded into new arrays is never drawn from a stale copy.
+struct MeshChunk {
+    int first, count;        // into indices
+    GLuint lowest, highest;  // the corner range its indices name
+    float centre[3], radius; // model space
+};
 struct MeshDrawCache {
     std::vector<float> corners;
-    std::vector<int> meshFirst;  // meshCount + 1 entries
+    std::vector<GLuint> indices;
+    std::vector<int> meshFirst;       // meshCount + 1 offsets into indices
+    std::vector<MeshChunk> chunks;
+    std::vector<int> meshFirstChunk;  // meshCount + 1 offsets into chunks
+    MeshChunk whole;                  // every triangle of the model
     const ModelMesh* meshes;
     const ModelTriangle* triangles;
     const ModelVertex* vertices;
@@ -124,6 +138,47 @@ bool cacheMatches(const MeshDrawCache* c, const MeshModel& m) {
            c->meshCount == m.meshCount && c->triangleCount == m.triangleCount && c->vertexCount == m.vertexCount;
 }
 
+constexpr int kChunkTriangles = 64;
+
+// Bitwise identity of a corner's eight floats.
+struct CornerKey {
+    uint32_t bits[kFloatsPerCorner];
+    bool operator==(const CornerKey& o) const { return std::memcmp(bits, o.bits, sizeof(bits)) == 0; }
+};
+struct CornerHash {
+    size_t operator()(const CornerKey& k) const {
+        size_t h = 1469598103934665603ull;
+        for (uint32_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+        return h;
+    }
+};
+
+// The bounding sphere of the corners that indices [first, first + count) name.
+void boundChunk(const MeshDrawCache& c, MeshChunk& chunk) {
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    chunk.lowest = ~0u;
+    chunk.highest = 0;
+    for (int i = chunk.first; i < chunk.first + chunk.count; ++i) {
+        const GLuint k = c.indices[i];
+        chunk.lowest = std::min(chunk.lowest, k);
+        chunk.highest = std::max(chunk.highest, k);
+        const float* p = &c.corners[static_cast<size_t>(k) * kFloatsPerCorner + kCornerX];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], p[a]);
+            hi[a] = std::max(hi[a], p[a]);
+        }
+    }
+    float r2 = 0;
+    for (int a = 0; a < 3; ++a) chunk.centre[a] = 0.5f * (lo[a] + hi[a]);
+    for (int i = chunk.first; i < chunk.first + chunk.count; ++i) {
+        const float* p = &c.corners[static_cast<size_t>(c.indices[i]) * kFloatsPerCorner + kCornerX];
+        float d2 = 0;
+        for (int a = 0; a < 3; ++a) d2 += (p[a] - chunk.centre[a]) * (p[a] - chunk.centre[a]);
+        r2 = std::max(r2, d2);
+    }
+    chunk.radius = std::sqrt(r2);
+}
+
 // Every valid triangle of every mesh, three corners each, as drawMeshes sends them.
 void fillDrawCache(MeshDrawCache& c, const MeshModel& m) {
     c.meshes = m.meshes;
@@ -133,13 +188,14 @@ void fillDrawCache(MeshDrawCache& c, const MeshModel& m) {
     c.triangleCount = m.triangleCount;
     c.vertexCount = m.vertexCount;
     c.meshFirst.assign(static_cast<size_t>(m.meshCount) + 1, 0);
-    size_t corners = 0;
-    for (int32_t i = 0; i < m.meshCount; ++i) corners += 3 * static_cast<size_t>(m.meshes[i].triangleCount);
+    c.meshFirstChunk.assign(static_cast<size_t>(m.meshCount) + 1, 0);
     c.corners.clear();
-    c.corners.reserve(corners * kFloatsPerCorner);
-    int written = 0;
+    c.indices.clear();
+    c.chunks.clear();
+    std::unordered_map<CornerKey, GLuint, CornerHash> known;
     for (int32_t i = 0; i < m.meshCount; ++i) {
-        c.meshFirst[i] = written;
+        c.meshFirst[i] = static_cast<int>(c.indices.size());
+        c.meshFirstChunk[i] = static_cast<int>(c.chunks.size());
         const ModelMesh& mesh = m.meshes[i];
         for (int32_t k = 0; k < mesh.triangleCount; ++k) {
             if (!validTriangle(m, mesh.triangleIndices[k])) continue;
@@ -148,12 +204,96 @@ void fillDrawCache(MeshDrawCache& c, const MeshModel& m) {
                 const ModelVertex& v = m.vertices[t.vertexIndices[n]];
                 const float corner[kFloatsPerCorner] = {t.s[n], t.t[n], t.vertexNormals[n][0], t.vertexNormals[n][1],
                                                         t.vertexNormals[n][2], v.x, v.y, v.z};
-                c.corners.insert(c.corners.end(), corner, corner + kFloatsPerCorner);
+                CornerKey key;
+                std::memcpy(key.bits, corner, sizeof(key.bits));
+                const auto found = known.emplace(key, static_cast<GLuint>(c.corners.size() / kFloatsPerCorner));
+                if (found.second) c.corners.insert(c.corners.end(), corner, corner + kFloatsPerCorner);
+                c.indices.push_back(found.first->second);
             }
-            written += 3;
+        }
+        const int last = static_cast<int>(c.indices.size());
+        for (int first = c.meshFirst[i]; first < last; first += 3 * kChunkTriangles) {
+            MeshChunk chunk;
+            chunk.first = first;
+            chunk.count = std::min(3 * kChunkTriangles, last - first);
+            boundChunk(c, chunk);
+            c.chunks.push_back(chunk);
         }
     }
-    c.meshFirst[m.meshCount] = written;
+    c.meshFirst[m.meshCount] = static_cast<int>(c.indices.size());
+    c.meshFirstChunk[m.meshCount] = static_cast<int>(c.chunks.size());
+    c.whole.first = 0;
+    c.whole.count = static_cast<int>(c.indices.size());
+    boundChunk(c, c.whole);
+}
+
+// The six planes of the view volume in the drawn model's own coordinates,
+// from the projection and modelview matrices; each normalised, inside >= 0.
+struct ViewPlanes {
+    float p[6][4];
+};
+
+ViewPlanes currentViewPlanes() {
+    float mv[16], pr[16], m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += pr[k * 4 + r] * mv[c * 4 + k];
+            m[c * 4 + r] = sum;
+        }
+    // Row r of the clip matrix; clip x, y, z each between -w and w.
+    auto row = [&](int r, int a) { return m[a * 4 + r]; };
+    ViewPlanes v;
+    for (int i = 0; i < 6; ++i) {
+        const int axis = i / 2;
+        const float sign = (i % 2) ? -1.0f : 1.0f;
+        float len = 0;
+        for (int a = 0; a < 4; ++a) {
+            v.p[i][a] = row(3, a) + sign * row(axis, a);
+            if (a < 3) len += v.p[i][a] * v.p[i][a];
+        }
+        len = std::sqrt(len);
+        if (len > 0)
+            for (float& x : v.p[i]) x /= len;
+    }
+    return v;
+}
+
+// False only when the sphere lies wholly outside one plane: nothing of the
+// chunk can reach the picture.
+bool mayBeSeen(const ViewPlanes& v, const MeshChunk& c) {
+    const float margin = c.radius * 1.001f + 0.001f;
+    for (const auto& p : v.p)
+        if (p[0] * c.centre[0] + p[1] * c.centre[1] + p[2] * c.centre[2] + p[3] < -margin) return false;
+    return true;
+}
+
+void drawRange(const MeshDrawCache& c, int first, int count, GLuint lowest, GLuint highest) {
+    if (count > 0)
+        glDrawRangeElements(GL_TRIANGLES, lowest, highest, count, GL_UNSIGNED_INT, c.indices.data() + first);
+}
+
+// The chunks of mesh i that may be seen, neighbours in one draw.
+void drawVisibleChunks(const MeshDrawCache& c, const ViewPlanes& view, int32_t i) {
+    int runFirst = 0, runCount = 0;
+    GLuint lowest = ~0u, highest = 0;
+    for (int k = c.meshFirstChunk[i]; k < c.meshFirstChunk[i + 1]; ++k) {
+        const MeshChunk& chunk = c.chunks[k];
+        if (!mayBeSeen(view, chunk)) {
+            drawRange(c, runFirst, runCount, lowest, highest);
+            runCount = 0;
+            lowest = ~0u;
+            highest = 0;
+            continue;
+        }
+        if (runCount == 0) runFirst = chunk.first;
+        runCount += chunk.count;
+        lowest = std::min(lowest, chunk.lowest);
+        highest = std::max(highest, chunk.highest);
+    }
+    drawRange(c, runFirst, runCount, lowest, highest);
 }
 
 }  // namespace
@@ -169,33 +309,36 @@ void MeshModel::drawMeshes(bool cullFar, const PhysVec& viewer) {
     }
     const MeshDrawCache& cache = *drawCache;
     const float* corners = cache.corners.data();
+    const ViewPlanes view = currentViewPlanes();
+    // Nothing of the model in view: the meshes' texture state without a draw.
+    const bool seen = mayBeSeen(view, cache.whole);
 
     // The far cull keeps a triangle by the horizontal distance of its first corner.
     std::vector<int> keptFirst;
-    if (cullFar) {
+    if (cullFar && seen) {
         keptCorners.clear();
         keptFirst.assign(static_cast<size_t>(meshCount) + 1, 0);
         for (int32_t i = 0; i < meshCount; ++i) {
             keptFirst[i] = static_cast<int>(keptCorners.size());
             for (int c = cache.meshFirst[i]; c < cache.meshFirst[i + 1]; c += 3) {
-                const float* first = corners + static_cast<size_t>(c) * kFloatsPerCorner;
+                const float* first = corners + static_cast<size_t>(cache.indices[c]) * kFloatsPerCorner;
                 const float dx = first[kCornerX] - viewer.x;
                 const float dz = first[kCornerZ] - viewer.z;
                 if (dx * dx + dz * dz > kFarCullSquared) continue;
-                for (int n = 0; n < 3; ++n) keptCorners.push_back(static_cast<GLuint>(c + n));
+                for (int n = 0; n < 3; ++n) keptCorners.push_back(cache.indices[c + n]);
             }
         }
         keptFirst[meshCount] = static_cast<int>(keptCorners.size());
     }
 
     GLint clientUnit = GL_TEXTURE0_ARB;
-    if (multitexture.glClientActiveTextureARB) {
+    if (seen && multitexture.glClientActiveTextureARB) {
         glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &clientUnit);
         multitexture.glClientActiveTextureARB(GL_TEXTURE0_ARB);
     }
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    const int total = cache.meshFirst[meshCount];
-    if (total > 0) glInterleavedArrays(GL_T2F_N3F_V3F, 0, corners);
+    if (seen) glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if (seen && !cache.corners.empty()) glInterleavedArrays(GL_T2F_N3F_V3F, 0, corners);
+    const GLuint highestCorner = cache.corners.empty() ? 0 : static_cast<GLuint>(cache.corners.size() / kFloatsPerCorner - 1);
     for (int32_t i = 0; i < meshCount; ++i) {
         const uint32_t texture = materialTexture(*this, meshes[i].materialIndex);
         if (texture != 0) {
@@ -204,19 +347,19 @@ void MeshModel::drawMeshes(bool cullFar, const PhysVec& viewer) {
         } else {
             glDisable(GL_TEXTURE_2D);
         }
+        if (!seen) continue;
         if (cullFar) {
             const int count = keptFirst[i + 1] - keptFirst[i];
             if (count > 0)
-                glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(cache.meshFirst[i]),
-                                    static_cast<GLuint>(cache.meshFirst[i + 1] - 1), count, GL_UNSIGNED_INT,
+                glDrawRangeElements(GL_TRIANGLES, 0, highestCorner, count, GL_UNSIGNED_INT,
                                     keptCorners.data() + keptFirst[i]);
         } else {
-            const int count = cache.meshFirst[i + 1] - cache.meshFirst[i];
-            if (count > 0) glDrawArrays(GL_TRIANGLES, cache.meshFirst[i], count);
+            drawVisibleChunks(cache, view, i);
         }
     }
-    glPopClientAttrib();
-    if (multitexture.glClientActiveTextureARB) multitexture.glClientActiveTextureARB(static_cast<GLenum>(clientUnit));
+    if (seen) glPopClientAttrib();
+    if (seen && multitexture.glClientActiveTextureARB)
+        multitexture.glClientActiveTextureARB(static_cast<GLenum>(clientUnit));
     setTexture2D(textured);
 }
 

@@ -69,6 +69,9 @@ public:
     void loadMaterialTextures();
     // Every mesh with its material's texture. With cullFar, a triangle whose
     // first corner lies more than 400 units across from viewer is left out.
+    // Runs of triangles that lie wholly outside the current projection and
+    // modelview are not sent; the rest go in their order, so the picture is
+    // the same.
     void drawMeshes(bool cullFar, const PhysVec& viewer = PhysVec());
     void buildFlatTriangles();
     void sortFlatTriangles(float x, float y, float z);

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "math/vec_functions.h"
 #include "platform/data_file.h"
+#include "platform/gl_entry_points.h"
 #include "platform/little_endian.h"
 
 ParticleEmitter firePipeEmitters[4];
@@ -190,6 +192,18 @@ void ParticleEmitter::update(float dt, float baseX, float baseY, float baseZ) {
     }
 }
 
+namespace {
+
+// Interleaved corners of one draw: texture coordinate, colour, position.
+struct ParticleCorner {
+    float s, t;
+    float r, g, b, a;
+    float x, y, z;
+};
+std::vector<ParticleCorner> drawnCorners;  // kept between draws
+
+}  // namespace
+
 void ParticleEmitter::draw(float x, float y, float z, float eyeX, float eyeY, float eyeZ,
                            uint32_t texture) {
     glDepthMask(GL_FALSE);
@@ -201,26 +215,56 @@ void ParticleEmitter::draw(float x, float y, float z, float eyeX, float eyeY, fl
     glBindTexture(GL_TEXTURE_2D, texture);
     const DVec3 eye = {eyeX, eyeY, eyeZ};
     const DVec3 up = {0, 1, 0};
+    // Each particle's strip as its two triangles, all in one draw. Life is the
+    // alpha, and with both blend modes a particle at alpha 0 or below leaves
+    // the picture as it was: it is not sent.
+    drawnCorners.clear();
+    int32_t lastAlive = -1;
     for (cursor = 0; cursor < count; ++cursor) {
         const int32_t i = cursor;
         if (!alive[i]) continue;
-        glColor4f(color[0], color[1], color[2], life[i]);
+        lastAlive = i;
+        if (!(life[i] > 0)) continue;
         const DVec3 p = {double(x) + offsetX[i], double(y) + offsetY[i], double(z) + offsetZ[i]};
         const DVec3 toEye = dvecNormalized(dvecDifference(eye, p));
         const DVec3 r = dvecCross(toEye, up);
         const DVec3 u = dvecCross(toEye, r);
         const double s = size[i];
-        glBegin(GL_TRIANGLE_STRIP);
-        glTexCoord2f(1, 0);
-        glVertex3d(p.x - s * u.x, p.y - s * u.y, p.z - s * u.z);
-        glTexCoord2f(0, 0);
-        glVertex3d(p.x + s * r.x, p.y + s * r.y, p.z + s * r.z);
-        glTexCoord2f(1, 1);
-        glVertex3d(p.x - s * r.x, p.y - s * r.y, p.z - s * r.z);
-        glTexCoord2f(0, 1);
-        glVertex3d(p.x + s * u.x, p.y + s * u.y, p.z + s * u.z);
-        glEnd();
+        const float a = life[i];
+        auto corner = [&](float cs, float ct, double px, double py, double pz) {
+            return ParticleCorner{cs, ct, color[0], color[1], color[2], a, float(px), float(py), float(pz)};
+        };
+        const ParticleCorner strip[4] = {
+            corner(1, 0, p.x - s * u.x, p.y - s * u.y, p.z - s * u.z),
+            corner(0, 0, p.x + s * r.x, p.y + s * r.y, p.z + s * r.z),
+            corner(1, 1, p.x - s * r.x, p.y - s * r.y, p.z - s * r.z),
+            corner(0, 1, p.x + s * u.x, p.y + s * u.y, p.z + s * u.z),
+        };
+        // A strip's second triangle runs 2, 1, 3.
+        for (int k : {0, 1, 2, 2, 1, 3}) drawnCorners.push_back(strip[k]);
     }
+    if (!drawnCorners.empty()) {
+        GLint clientUnit = GL_TEXTURE0_ARB;
+        if (multitexture.glClientActiveTextureARB) {
+            glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &clientUnit);
+            multitexture.glClientActiveTextureARB(GL_TEXTURE0_ARB);
+        }
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        const ParticleCorner* c = drawnCorners.data();
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(ParticleCorner), &c->s);
+        glColorPointer(4, GL_FLOAT, sizeof(ParticleCorner), &c->r);
+        glVertexPointer(3, GL_FLOAT, sizeof(ParticleCorner), &c->x);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(drawnCorners.size()));
+        glPopClientAttrib();
+        if (multitexture.glClientActiveTextureARB)
+            multitexture.glClientActiveTextureARB(static_cast<GLenum>(clientUnit));
+    }
+    // The current colour is the last particle's, as a colour per particle leaves it.
+    if (lastAlive >= 0) glColor4f(color[0], color[1], color[2], life[lastAlive]);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);

@@ -42,37 +42,23 @@ void lightStepIdentity() {
     glPopMatrix();
 }
 
-void mirrorReflectionImage() {
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, kReflectionSize, 0, kReflectionSize, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glBindTexture(GL_TEXTURE_2D, renderTargets.reflection);
-    glBegin(GL_QUADS);
-    glTexCoord2f(1, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(0, 0);
-    glVertex2f(kReflectionSize, 0);
-    glTexCoord2f(0, 1);
-    glVertex2f(kReflectionSize, kReflectionSize);
-    glTexCoord2f(1, 1);
-    glVertex2f(0, kReflectionSize);
-    glEnd();
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kReflectionSize, kReflectionSize);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 }  // namespace
 
-void postProcessPass(int type, int kind) {
+void copyWindowToTexture(GLenum format, int width, int height) {
+    GLint w = 0, h = 0, f = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &f);
+    if (w == width && h == height && f == static_cast<GLint>(format))
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    else
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, format, 0, 0, width, height, 0);
+}
+
+void postProcessPass(int type, int kind, bool clearFirst) {
     int width, height;
     screenSize(width, height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clearFirst) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -122,7 +108,7 @@ void postProcessPass(int type, int kind) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, postTargetSize[0], postTargetSize[1]);
     if (type == kPassBlur && kind == 2) {
         glBindTexture(GL_TEXTURE_2D, renderTargets.luminance);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, 0, 0, postTargetSize[0], postTargetSize[1], 0);
+        copyWindowToTexture(GL_LUMINANCE, postTargetSize[0], postTargetSize[1]);
     }
     if (type == kPassToneMap && selectTextureUnit(1)) {
         glDisable(GL_TEXTURE_2D);
@@ -139,6 +125,11 @@ void renderReflectionTexture(bool race) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(90.0, 1.0, 0.01, 8000.0);
+    // The race image is mirrored left to right: drawn through a mirrored
+    // projection it needs one copy instead of a copy, a redraw and a second
+    // copy. The mirror turns the winding over, so front faces stay front faces.
+    if (race) glScalef(-1, 1, 1);
+    if (race) glFrontFace(GL_CW);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
@@ -178,7 +169,8 @@ void renderReflectionTexture(bool race) {
     glDisable(GL_LIGHTING);
     glBindTexture(GL_TEXTURE_2D, renderTargets.reflection);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kReflectionSize, kReflectionSize);
-    if (race) mirrorReflectionImage();
+    if (race) glFrontFace(GL_CCW);
+    if (race) glLoadIdentity();
 
     int width, height;
     if (resolutionSize(settings.resolutionIndex, &width, &height)) resizeViewport(width, height);

@@ -2,6 +2,7 @@
 // Screen passes from the scene or glow image into the glow image, the
 // reflection image of the car bodies and the unused cube-map capture. All of
 // them draw into the bottom-left of the back buffer and copy it into a texture.
+#include <GL/gl.h>
 
 struct ToneMapSettings {
     float exposure;  // 0.13, constant
@@ -20,7 +21,14 @@ enum : int {
 
 // Kind 0 reads the scene image, others the glow image; an even blur kind blurs
 // across, an odd one down; blur kind 2 refreshes the luminance image too.
-void postProcessPass(int type, int kind);
+// Without clearFirst the pass draws over the window as the pass before it
+// left it: right after another pass that is the same picture as a clear
+// gives, since each pass's quad covers the same pixels.
+void postProcessPass(int type, int kind, bool clearFirst = true);
+// Copies the window's lower-left width x height pixels into the bound 2D
+// texture as format: a sub-image copy when the texture's level 0 already has
+// that size and format, so that a refill reallocates nothing.
+void copyWindowToTexture(GLenum format, int width, int height);
 // The 256 x 256 reflection image: race (from the player's car toward the
 // viewer, mirrored) or menu (from the garage's middle).
 void renderReflectionTexture(bool race);

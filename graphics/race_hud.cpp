@@ -66,12 +66,29 @@ void multiplyThenAdd(uint32_t multiplyTexture, uint32_t addTexture, float left, 
     texturedQuad(left, bottom, right, top);
 }
 
+// True when the bound 2D texture has the viewport's size: a quad over the
+// whole viewport then samples each texel at its centre.
+bool texelPerPixel() {
+    GLint viewport[4], w = 0, h = 0;
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    return viewport[0] == 0 && viewport[1] == 0 && viewport[2] == w && viewport[3] == h;
+}
+
 void drawSceneImages() {
     glDisable(GL_DEPTH_TEST);
     glColor4f(1, 1, 1, 1);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, renderTargets.scene);
+    // Sampled at texel centres, linear filtering gives the nearest texel:
+    // nearest filtering gives the same picture for a quarter of the work.
+    const bool nearest = texelPerPixel();
+    if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     texturedQuad(0, 0, 800, 600);
+    if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, renderTargets.glow);
@@ -241,6 +258,10 @@ void drawHud() {
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
+    // The race frame leaves fog on; at the overlay's depth it changes no
+    // colour, but it still costs its work on every pixel.
+    const bool fogged = glIsEnabled(GL_FOG);
+    glDisable(GL_FOG);
 
     drawSceneImages();
     drawTachometer(player.rpm);
@@ -260,4 +281,5 @@ void drawHud() {
     rebuildStandings();
     printPlace();
     glDisable(GL_BLEND);
+    if (fogged) glEnable(GL_FOG);
 }

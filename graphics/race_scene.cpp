@@ -72,12 +72,14 @@ void drawRaceMarkers() {
 
 void copySceneImage(int32_t width, int32_t height) {
     glBindTexture(GL_TEXTURE_2D, renderTargets.scene);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, width, height, 0);
+    copyWindowToTexture(GL_RGBA, width, height);
 }
 
 void runRacePostPasses() {
+    // The first pass clears the window; each later one draws its quad over
+    // the one before, which covers the same pixels.
     postProcessPass(kPassToneMap, kFromScene);
-    postProcessPass(kPassToneMap, kFromGlow);
-    postProcessPass(kPassBlur, kFromGlow);
-    postProcessPass(kPassBlur, kFromGlowWithLuminance);
+    postProcessPass(kPassToneMap, kFromGlow, false);
+    postProcessPass(kPassBlur, kFromGlow, false);
+    postProcessPass(kPassBlur, kFromGlowWithLuminance, false);
 }

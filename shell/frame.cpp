@@ -81,28 +81,45 @@ static void updateRaceMusic() {
     checkpointSound.setGain(gain);
 }
 
+void (*racePassDone)(RacePass pass) = nullptr;
+
+static void passDone(RacePass pass) {
+    if (racePassDone) racePassDone(pass);
+}
+
 void runRaceFrame() {
     int32_t w, h;
     const bool sized = chosenModeSize(&w, &h);
     if (sized) resizeViewport(w, h);
     renderReflectionTexture(true);
+    passDone(RacePass::Reflection);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     updateRaceMusic();
     beginRaceScene();
     updateChaseCamera(0);
     lightRaceScene();
+    passDone(RacePass::Setup);
     drawRaceCars();
+    passDone(RacePass::Cars);
     drawTrack();
+    passDone(RacePass::Track);
     drawRaceSky();
+    passDone(RacePass::Sky);
     drawRaceEffects();
+    passDone(RacePass::Effects);
     drawRaceMarkers();
+    passDone(RacePass::Markers);
     if (sized) copySceneImage(w, h);
+    passDone(RacePass::SceneCopy);
     runRacePostPasses();
+    passDone(RacePass::PostPasses);
     drawHud();
+    passDone(RacePass::Hud);
     if (frameTime < kLongestSteppedFrame) stepRace();
     if ((countdownRunning || (raceTimer > 0.0f && raceTimer < 10.0f)) && !raceFinished) drawCountdown();
     if (raceFinished) showFinishResults();
+    passDone(RacePass::Step);
 }
 
 void runMenuFrame() {

@@ -19,6 +19,25 @@ void loadMenuAssets();
 // image, the race music, the chase camera, the lit scene and its effects, the
 // post passes, the HUD, then the race step and the countdown or the results.
 void runRaceFrame();
+
+// The passes of runRaceFrame in their order, as a hook sees them end.
+enum class RacePass {
+    Reflection,  // the reflection image
+    Setup,       // clear, race music, chase camera, lights
+    Cars,
+    Track,
+    Sky,
+    Effects,
+    Markers,     // checkpoint marker and lamp glows
+    SceneCopy,
+    PostPasses,
+    Hud,
+    Step,        // the race step, the countdown or the results
+    Count
+};
+// Called at the end of each pass of runRaceFrame; null in the game. The
+// benchmark times the passes through it.
+extern void (*racePassDone)(RacePass pass);
 // One menu frame, the pause screen's included: the menu music, the garage
 // backdrop and the current screen.
 void runMenuFrame();
