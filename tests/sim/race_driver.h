@@ -15,6 +15,7 @@
 #include "race/race_step.h"
 #include "race/track_world.h"
 #include "sim/car_world.h"
+#include "support/route_driver.h"
 
 namespace racedriver {
 
@@ -42,6 +43,35 @@ inline void scriptPlayer() {
     const double e = headingDifference(car.body->getRotation().column(0), d);
     if (e > 0.05) keyDown[VK_LEFT] = 1;
     if (e < -0.05) keyDown[VK_RIGHT] = 1;
+}
+
+// The line follower's keys held for the game's next step.
+inline void holdKeys(const testsupport::Keys& k) {
+    keyDown[VK_UP] = k.up;
+    keyDown[VK_DOWN] = k.down;
+    keyDown[VK_LEFT] = k.left;
+    keyDown[VK_RIGHT] = k.right;
+    keyDown[VK_SPACE] = k.nitro;
+}
+
+// The player's car as the line follower sees it. (hx, hz) is the chase
+// camera's heading, held while the car crawls.
+inline testsupport::CarView playerView(float& hx, float& hz, double seconds) {
+    const PhysVec p = cars[0].body->getPosition(), v = cars[0].body->getVelocity();
+    testsupport::CarView view;
+    view.x = p.x;
+    view.z = p.z;
+    view.speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (std::sqrt(v.x * v.x + v.z * v.z) > 1) {
+        hx = v.x / view.speed;
+        hz = v.z / view.speed;
+    }
+    view.hx = hx;
+    view.hz = hz;
+    view.nextPoint = cars[0].nextRoutePoint;
+    view.steering = cars[0].steering;
+    view.time = seconds;
+    return view;
 }
 
 // Length of the closed route loop, world units.

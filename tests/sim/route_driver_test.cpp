@@ -40,27 +40,9 @@ Outcome driveRace(int track, float frame) {
     for (; n < frameLimit && !raceFinished; n++) {
         countdownRunning = n < kCountdownFrames;
         rebuildStandings();
-        keyDown[VK_UP] = pending.up;
-        keyDown[VK_DOWN] = pending.down;
-        keyDown[VK_LEFT] = pending.left;
-        keyDown[VK_RIGHT] = pending.right;
-        keyDown[VK_SPACE] = pending.nitro;
+        racedriver::holdKeys(pending);
         stepRace();
-        const PhysVec p = cars[0].body->getPosition(), v = cars[0].body->getVelocity();
-        testsupport::CarView view;
-        view.x = p.x;
-        view.z = p.z;
-        view.speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-        // The chase camera's heading target: held while the car crawls.
-        if (std::sqrt(v.x * v.x + v.z * v.z) > 1) {
-            hx = v.x / view.speed;
-            hz = v.z / view.speed;
-        }
-        view.hx = hx;
-        view.hz = hz;
-        view.nextPoint = cars[0].nextRoutePoint;
-        view.steering = cars[0].steering;
-        view.time = n * frame * 0.01;
+        const testsupport::CarView view = racedriver::playerView(hx, hz, n * frame * 0.01);
         // Decided now, seen by the game's next frame.
         pending = countdownRunning ? testsupport::Keys{true} : driver.update(view);
     }

@@ -10,7 +10,7 @@
 namespace basegen {
 
 const float kPedestrianPointSpacing = 24.0f;  // along the loop, alternating sides
-const float kPedestrianPointAcross = 12.5f;   // from the centre-line: past the kerb, short of the wall
+const float kPedestrianPointAcross = 11.5f;   // from the centre-line: past the kerb, on the level short of the bank
 const float kPedestrianPointLift = 1.0f;      // above the road: a figure stood 1 higher has its feet just clear
 const int kMaxPedestrianPoints = 1000;        // the game's table size
 

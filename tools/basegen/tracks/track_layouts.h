@@ -22,10 +22,16 @@ struct TrackLayout {
 
 // Cross-section sizes shared by every circuit, in world units.
 const float kRoadHalfWidth = 9.0f;     // asphalt from the centre to its edge
-const float kRunoffWidth = 6.0f;       // flat run-off between the asphalt and the wall
+const float kRunoffWidth = 6.0f;       // run-off between the asphalt and the wall
 const float kKerbWidth = 1.5f;         // painted strip at the asphalt's edge in corners
+// On the inside of each corner, and of the straight leading into it, the
+// run-off's outer part rises to the wall's foot. A car turned round and
+// pressed along a sheer wall, wheels locked toward it, is held there for
+// good; on the bank it climbs, tilts and comes round.
+const float kBankWidth = 3.0f;
+const float kBankHeight = 1.0f;
 const float kWallThickness = 1.0f;
-const float kWallHeight = 3.0f;      // above a car lifted upright by 2
+const float kWallHeight = 3.0f;      // above its foot, the bank's top where it has one: above a car lifted upright by 2
 const float kGroundDrop = 0.3f;        // the land outside the walls lies this far below the road
 const float kGridRoadDrop = 0.82f;     // road surface below the cars' start height
 const float kBodyHeight = 0.82f;       // route points this far above the road
@@ -35,6 +41,7 @@ const float kFlatBeforeGrid = 150.0f;  // the start straight stays level this fa
 const float kFlatAfterGrid = 250.0f;   // and this far ahead of it
 
 inline float wallDistance() { return kRoadHalfWidth + kRunoffWidth; }
+inline float bankDistance() { return wallDistance() - kBankWidth; }  // where the bank starts rising
 
 // Layout of track n (1 to 20).
 const TrackLayout& trackLayout(int n);

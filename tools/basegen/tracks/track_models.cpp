@@ -29,8 +29,7 @@ void settleOnGround(Mesh& mesh, float land) {
                           mesh.materials[t.material].name.compare(0, 4, "wall") == 0;
         for (MeshCorner& c : t.c) {
             if (c.p.y >= land - 100.0f) continue;
-            const float road = c.p.y - kToGround;
-            if (wall) c.u = 1.0f - (road + kWallHeight - land) / kWallHeight;
+            if (wall) c.u += (land - c.p.y) / kWallHeight;
             c.p.y = land;
         }
     }
@@ -67,23 +66,64 @@ void addLeg(Mesh& mesh, const SweepFrame& a, const SweepFrame& b, const std::vec
     addSweep(mesh, {a, b}, section, false);
 }
 
-// The wall cross-section of one side (side -1 left, +1 right), running so
-// that every face looks away from the wall's solid inside.
-std::vector<SectionPoint> wallSection(int side, float groundY) {
-    const float w = wallDistance(), o = w + kWallThickness, h = kWallHeight;
+// One leg of a sweep whose cross-section changes from frame a to frame b
+// (both sections with the same number of points).
+void addLegBetween(Mesh& mesh, const SweepFrame& a, const SweepFrame& b, const std::vector<SectionPoint>& sa,
+                   const std::vector<SectionPoint>& sb) {
+    auto at = [](const SweepFrame& f, const SectionPoint& p) { return f.origin + f.right * p.across + f.up * p.up; };
+    for (size_t j = 0; j + 1 < sa.size() && j + 1 < sb.size(); ++j)
+        mesh.flatQuad(at(a, sa[j]), at(a, sa[j + 1]), at(b, sb[j + 1]), at(b, sb[j]), {sa[j].u, a.v},
+                      {sa[j + 1].u, a.v}, {sb[j + 1].u, b.v}, {sb[j].u, b.v});
+}
+
+// The heights of the banks at the left and right walls' feet, sample by
+// sample (the loop's first sample repeated at the end, as loopFrames does).
+// Only the inside of each corner is banked, and the straight leading into
+// it: that is where a car turned round finds its next route point behind
+// the wall and steers into it. An outside wall stays sheer, so a car that
+// noses into it slides along instead of being held on a slope.
+struct Banks {
+    float left, right;
+};
+std::vector<Banks> bankHeights(const Centerline& line, const std::vector<CenterSample>& samples) {
+    const std::vector<CenterSegment>& segments = line.segments();
+    std::vector<Banks> banks;
+    for (const CenterSample& c : samples) {
+        size_t k = 0;
+        while (k + 1 < segments.size() && segments[k + 1].start <= c.s) ++k;
+        float turn = 0;
+        for (size_t i = 0; i < segments.size() && turn == 0; ++i) turn = segments[(k + i) % segments.size()].curvature;
+        banks.push_back({turn < 0 ? kBankHeight : 0.0f, turn > 0 ? kBankHeight : 0.0f});
+    }
+    if (!banks.empty()) banks.push_back(banks.front());
+    return banks;
+}
+
+// The wall cross-section of one side (side -1 left, +1 right), from the top
+// of its bank up, running so that every face looks away from the wall's
+// solid inside. The texture's u runs one repeat up the inner face.
+std::vector<SectionPoint> wallSection(int side, float groundY, float bank) {
+    const float w = wallDistance(), o = w + kWallThickness, h = bank + kWallHeight;
+    const float ground = 1 - (h - groundY) / kWallHeight;
     if (side < 0)
-        return {{-o, groundY, 0}, {-o, h, 1}, {-w, h, 1}, {-w, 0, 0}};
-    return {{w, 0, 0}, {w, h, 1}, {o, h, 1}, {o, groundY, 0}};
+        return {{-o, groundY, ground}, {-o, h, 1}, {-w, h, 1}, {-w, bank, 0}};
+    return {{w, bank, 0}, {w, h, 1}, {o, h, 1}, {o, groundY, ground}};
 }
 
 void buildCollision(const Centerline& line, const std::vector<CenterSample>& samples, Mesh& mesh) {
     mesh.material("collision", "");
-    const float w = wallDistance(), o = w + kWallThickness, h = kWallHeight, g = kToGround;
-    // One closed surface from the land outside the left wall, over it, across
-    // the road and over the right wall: no seams a wheel ray could fall through.
-    const std::vector<SectionPoint> section = {{-o, g, 0}, {-o, h, 0}, {-w, h, 0}, {-w, 0, 0},
-                                               {w, 0, 0},  {w, h, 0},  {o, h, 0},  {o, g, 0}};
-    addSweep(mesh, loopFrames(samples, line.length(), 10.0f), section, false);
+    const float w = wallDistance(), o = w + kWallThickness, h = kWallHeight, g = kToGround, b = bankDistance();
+    // One closed surface from the land outside the left wall, over it, down
+    // its bank, across the road and up over the right wall: no seams a wheel
+    // ray could fall through.
+    const std::vector<SweepFrame> frames = loopFrames(samples, line.length(), 10.0f);
+    const std::vector<Banks> banks = bankHeights(line, samples);
+    auto section = [&](size_t i) {
+        const float l = banks[i].left, r = banks[i].right;
+        return std::vector<SectionPoint>{{-o, g, 0}, {-o, l + h, 0}, {-w, l + h, 0}, {-w, l, 0},    {-b, 0, 0},
+                                         {b, 0, 0},  {w, r, 0},      {w, r + h, 0},  {o, r + h, 0}, {o, g, 0}};
+    };
+    for (size_t i = 0; i + 1 < frames.size(); ++i) addLegBetween(mesh, frames[i], frames[i + 1], section(i), section(i + 1));
 }
 
 // The land around the circuit, a little below the road, for both models.
@@ -105,7 +145,7 @@ void addGroundPlane(const Centerline& line, Mesh& mesh, float margin, float uvPe
 const ThemeTextures& looks(const TrackLayout& layout) { return themeTextures(static_cast<int>(layout.theme)); }
 
 void buildRoad(const TrackLayout& layout, const Centerline& line, const std::vector<CenterSample>& samples, Mesh& mesh) {
-    const float hw = kRoadHalfWidth, kw = kKerbWidth, w = wallDistance();
+    const float hw = kRoadHalfWidth, kw = kKerbWidth, w = wallDistance(), b = bankDistance();
     const float L = line.length();
     useTexture(mesh, looks(layout).asphalt);
     addSweep(mesh, loopFrames(samples, L, 2 * hw), {{-hw, 0, 0}, {hw, 0, 1}}, false);
@@ -116,6 +156,9 @@ void buildRoad(const TrackLayout& layout, const Centerline& line, const std::vec
     const std::vector<bool> corner = cornerLegs(line, samples);
     const TrackTexture run = looks(layout).runoff;
     const float ru = 1.0f / 8.0f;
+    const std::vector<Banks> banks = bankHeights(line, samples);
+    // The bank's texture laid along its slope.
+    auto bankU = [&](float height) { return (b + std::hypot(kBankWidth, height)) * ru; };
     for (size_t i = 0; i + 1 < runFrames.size(); ++i) {
         // The strip beside the asphalt is kerb in corners and run-off elsewhere.
         if (corner[i]) {
@@ -128,12 +171,31 @@ void buildRoad(const TrackLayout& layout, const Centerline& line, const std::vec
             addLeg(mesh, runFrames[i], runFrames[i + 1], {{-hw - kw, 0, (-hw - kw) * ru}, {-hw, 0, -hw * ru}});
             addLeg(mesh, runFrames[i], runFrames[i + 1], {{hw, 0, hw * ru}, {hw + kw, 0, (hw + kw) * ru}});
         }
-        addLeg(mesh, runFrames[i], runFrames[i + 1], {{-w, 0, -w * ru}, {-hw - kw, 0, (-hw - kw) * ru}});
-        addLeg(mesh, runFrames[i], runFrames[i + 1], {{hw + kw, 0, (hw + kw) * ru}, {w, 0, w * ru}});
+        const Banks& b0 = banks[i];
+        const Banks& b1 = banks[i + 1];
+        if (b0.left == 0 && b1.left == 0) {
+            addLeg(mesh, runFrames[i], runFrames[i + 1], {{-w, 0, -w * ru}, {-hw - kw, 0, (-hw - kw) * ru}});
+        } else {
+            addLeg(mesh, runFrames[i], runFrames[i + 1], {{-b, 0, -b * ru}, {-hw - kw, 0, (-hw - kw) * ru}});
+            addLegBetween(mesh, runFrames[i], runFrames[i + 1], {{-w, b0.left, -bankU(b0.left)}, {-b, 0, -b * ru}},
+                          {{-w, b1.left, -bankU(b1.left)}, {-b, 0, -b * ru}});
+        }
+        if (b0.right == 0 && b1.right == 0) {
+            addLeg(mesh, runFrames[i], runFrames[i + 1], {{hw + kw, 0, (hw + kw) * ru}, {w, 0, w * ru}});
+        } else {
+            addLeg(mesh, runFrames[i], runFrames[i + 1], {{hw + kw, 0, (hw + kw) * ru}, {b, 0, b * ru}});
+            addLegBetween(mesh, runFrames[i], runFrames[i + 1], {{b, 0, b * ru}, {w, b0.right, bankU(b0.right)}},
+                          {{b, 0, b * ru}, {w, b1.right, bankU(b1.right)}});
+        }
     }
     useTexture(mesh, looks(layout).wall);
-    addSweep(mesh, wallFrames, wallSection(-1, kToGround), false);
-    addSweep(mesh, wallFrames, wallSection(1, kToGround), false);
+    for (size_t i = 0; i + 1 < wallFrames.size(); ++i)
+        for (int side : {-1, 1}) {
+            const float bank0 = side < 0 ? banks[i].left : banks[i].right;
+            const float bank1 = side < 0 ? banks[i + 1].left : banks[i + 1].right;
+            addLegBetween(mesh, wallFrames[i], wallFrames[i + 1], wallSection(side, kToGround, bank0),
+                          wallSection(side, kToGround, bank1));
+        }
 }
 
 // The chequered line across the road at route point 0 and a white bar in
