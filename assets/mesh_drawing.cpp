@@ -300,6 +300,16 @@ void drawVisibleChunks(const MeshDrawCache& c, const ViewPlanes& view, int32_t i
 
 void MeshModel::drawMeshes(bool cullFar, const PhysVec& viewer) {
     glDisable(GL_CULL_FACE);
+    drawMeshesAsCulled(cullFar, viewer);
+}
+
+void MeshModel::drawClosedMeshes() {
+    glEnable(GL_CULL_FACE);
+    drawMeshesAsCulled(false, PhysVec());
+    glDisable(GL_CULL_FACE);
+}
+
+void MeshModel::drawMeshesAsCulled(bool cullFar, const PhysVec& viewer) {
     const bool textured = glIsEnabled(GL_TEXTURE_2D);
 
     if (!cacheMatches(drawCache, *this)) {

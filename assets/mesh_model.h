@@ -73,6 +73,10 @@ public:
     // modelview are not sent; the rest go in their order, so the picture is
     // the same.
     void drawMeshes(bool cullFar, const PhysVec& viewer = PhysVec());
+    // The same without the far cull, back faces culled: for closed models,
+    // whose back faces always lie behind their front ones. Leaves culling
+    // disabled, as drawMeshes does.
+    void drawClosedMeshes();
     void buildFlatTriangles();
     void sortFlatTriangles(float x, float y, float z);
     void collectCentroids();
@@ -100,6 +104,10 @@ public:
     // Set by the first texture load or draw: a model that is never drawn,
     // such as a track's collision model, makes no GL call at all.
     void (*releaseDrawing)(MeshModel& model);
+
+private:
+    // drawMeshes after its culling state is set.
+    void drawMeshesAsCulled(bool cullFar, const PhysVec& viewer);
 };
 
 class Ms3dModel : public MeshModel {

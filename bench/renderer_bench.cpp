@@ -35,6 +35,7 @@
 #include "shell/race_session.h"
 #include "shell/settings.h"
 #include "support/gl_context.h"
+#include "support/gl_fragment_count.h"
 #include "tests/gl/renderer_scene.h"
 #include "vehicles/car.h"
 
@@ -84,10 +85,7 @@ void useResolution(RaceScene& s, int32_t index) {
     settings.screenWidth = w;
     settings.screenHeight = h;
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), w, h);
-    const GLuint old[4] = {renderTargets.scene, renderTargets.glow, renderTargets.luminance,
-                           renderTargets.reflection};
-    glDeleteTextures(4, old);
-    glDeleteTextures(1, &renderTargets.cubeMap);
+    deleteRenderTargets();
     createRenderTargets(w, h);
     s.resolution = index;
 }
@@ -121,6 +119,7 @@ const char* const kPassNames[kPassSlots] = {
 // lands in the pass that queued it.
 struct PassTimes {
     std::vector<double> seconds[kPassSlots];
+    std::vector<double> fragments[kPassSlots];
     std::vector<double> cpuSeconds[kPassSlots];
     std::vector<double> mainSeconds[kPassSlots];
     Clock::time_point last;
@@ -128,13 +127,18 @@ struct PassTimes {
     double lastMain = 0;
 } passTimes;
 
+// Fragments that pass the depth test, per pass: what the rasteriser shades.
+testsupport::FragmentCount fragmentCount;
+
 void startPasses() {
+    fragmentCount.begin();
     passTimes.last = Clock::now();
     passTimes.lastCpu = processCpuSeconds();
     passTimes.lastMain = mainThreadCpuSeconds();
 }
 
 void endPass(int slot) {
+    passTimes.fragments[slot].push_back(fragmentCount.end());
     glFinish();
     const Clock::time_point now = Clock::now();
     const double cpu = processCpuSeconds();
@@ -145,6 +149,7 @@ void endPass(int slot) {
     passTimes.last = now;
     passTimes.lastCpu = cpu;
     passTimes.lastMain = main;
+    if (slot != kPassSlots - 1) fragmentCount.begin();
 }
 
 void finishPass(RacePass pass) { endPass(static_cast<int>(pass)); }
@@ -227,7 +232,8 @@ void raceFrameFull(benchmark::State& state, int32_t resolution) {
 // frame itself, since the rasteriser no longer overlaps the next pass's
 // set-up, but it tells each pass's share. Counters, in ms per frame, the
 // median of each pass: wall time (ms_), CPU time of all threads (cpu_) and of
-// the game's thread alone (main_).
+// the game's thread alone (main_); and the thousands of fragments it shaded
+// (kfrag_: those that passed the depth test).
 void BM_RaceFramePasses(benchmark::State& state) {
     passTimes = PassTimes();
     racePassDone = finishPass;
@@ -237,6 +243,7 @@ void BM_RaceFramePasses(benchmark::State& state) {
         state.counters[std::string("ms_") + kPassNames[i]] = median(passTimes.seconds[i]) * 1e3;
         state.counters[std::string("cpu_") + kPassNames[i]] = median(passTimes.cpuSeconds[i]) * 1e3;
         state.counters[std::string("main_") + kPassNames[i]] = median(passTimes.mainSeconds[i]) * 1e3;
+        state.counters[std::string("kfrag_") + kPassNames[i]] = median(passTimes.fragments[i]) * 1e-3;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/shader_programs.h"
 #include "graphics/sky_box.h"
 #include "math/modelview_inverse.h"
+#include "platform/gl_entry_points.h"
 #include "menus/menu_drawing.h"
 #include "physics/physics.h"
 #include "race/chase_camera.h"
@@ -87,6 +88,12 @@ void postProcessPass(int type, int kind, bool clearFirst) {
         }
     }
 
+    // With framebuffers the quad lands straight in the spare glow image, which
+    // then becomes the glow image; otherwise it lands in the window's corner
+    // and is copied out.
+    const FramebufferEntryPoints& fb = framebufferEntryPoints;
+    const bool direct = renderTargets.spareFramebuffer != 0;
+    if (direct) fb.glBindFramebuffer(GL_FRAMEBUFFER, renderTargets.spareFramebuffer);
     glBindTexture(GL_TEXTURE_2D, kind == 0 ? renderTargets.scene : renderTargets.glow);
     const float wp = static_cast<float>(postTargetSize[0]);
     const float hp = static_cast<float>(postTargetSize[1]);
@@ -102,14 +109,21 @@ void postProcessPass(int type, int kind, bool clearFirst) {
     glEnd();
     useProgram(0);
 
-    // The glow and reflection images keep their start-up size and format, so
-    // a sub-image copy refills them without reallocating.
-    glBindTexture(GL_TEXTURE_2D, renderTargets.glow);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, postTargetSize[0], postTargetSize[1]);
+    if (direct) {
+        swapGlowImages();
+        glBindTexture(GL_TEXTURE_2D, renderTargets.glow);
+    } else {
+        // The glow and reflection images keep their start-up size and format,
+        // so a sub-image copy refills them without reallocating.
+        glBindTexture(GL_TEXTURE_2D, renderTargets.glow);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, postTargetSize[0], postTargetSize[1]);
+    }
     if (type == kPassBlur && kind == 2) {
+        // Read from the pass's result, in the framebuffer or the window.
         glBindTexture(GL_TEXTURE_2D, renderTargets.luminance);
         copyWindowToTexture(GL_LUMINANCE, postTargetSize[0], postTargetSize[1]);
     }
+    if (direct) fb.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (type == kPassToneMap && selectTextureUnit(1)) {
         glDisable(GL_TEXTURE_2D);
         selectTextureUnit(0);

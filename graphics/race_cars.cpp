@@ -71,7 +71,7 @@ void drawRaceCars() {
             glPushMatrix();
             applyWheel(&draw);
             uploadLightVectors();
-            if (wheelModel) wheelModel->drawMeshes(false);
+            if (wheelModel) wheelModel->drawClosedMeshes();
             glPopMatrix();
         }
 
@@ -82,7 +82,7 @@ void drawRaceCars() {
         glPushMatrix();
         applyBody(&body);
         uploadLightVectors();
-        if (bodyModel) bodyModel->drawMeshes(false);
+        if (bodyModel) bodyModel->drawClosedMeshes();
         glPopMatrix();
         disableUnit1();
         uniform1f(lightUniforms.RefInt, 0);

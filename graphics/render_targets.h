@@ -13,6 +13,12 @@ struct RenderTargets {
     GLuint reflection;     // reflection image of the car bodies, 256 x 256, RGBA
     GLuint cubeMap;        // six 256 x 256 RGB faces, only for the unused capture
     GLenum cubeFaces[6];   // +X, -X, +Y, -Y, +Z, -Z face targets
+    // With framebuffer objects, each post pass draws into the glow image the
+    // last one did not, then that image becomes renderTargets.glow: the passes
+    // read and write textures directly instead of copying out of the window.
+    GLuint spareGlow;          // postTargetSize, RGBA; 0 without framebuffers
+    GLuint glowFramebuffer;    // draws into glow; 0 without framebuffers
+    GLuint spareFramebuffer;   // draws into spareGlow
 };
 extern RenderTargets renderTargets;
 
@@ -24,3 +30,9 @@ constexpr int kReflectionSize = 256;  // pixels, the reflection image and cube f
 // Makes the cube map and the four 2D targets; the 2D targets have no content
 // until the first copy into them. screenWidth x screenHeight sizes the scene.
 void createRenderTargets(int screenWidth, int screenHeight);
+
+// Deletes what createRenderTargets made (names set to 0), for a new size.
+void deleteRenderTargets();
+
+// The glow image and its spare trade places (and framebuffers).
+void swapGlowImages();

@@ -230,6 +230,19 @@ bool loadTgaTextures() {
     return result;
 }
 
+// All five or none: a partial set leaves the post passes on their copies.
+static void fetchFramebufferEntryPoints() {
+    FramebufferEntryPoints e;
+    e.glGenFramebuffers = fetch<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers");
+    e.glDeleteFramebuffers = fetch<PFNGLDELETEFRAMEBUFFERSPROC>("glDeleteFramebuffers");
+    e.glBindFramebuffer = fetch<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+    e.glFramebufferTexture2D = fetch<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D");
+    e.glCheckFramebufferStatus = fetch<PFNGLCHECKFRAMEBUFFERSTATUSPROC>("glCheckFramebufferStatus");
+    const bool all = e.glGenFramebuffers && e.glDeleteFramebuffers && e.glBindFramebuffer &&
+                     e.glFramebufferTexture2D && e.glCheckFramebufferStatus;
+    framebufferEntryPoints = all ? e : FramebufferEntryPoints();
+}
+
 bool initRenderer() {
     srand(static_cast<unsigned>(time(nullptr)));
     initFrameTimer();
@@ -243,6 +256,7 @@ bool initRenderer() {
     selectedCar = 0;
     selectedRace = 1;
     menuClock = 40.0f;
+    fetchFramebufferEntryPoints();
     createRenderTargets(settings.screenWidth, settings.screenHeight);
 
     for (int i = 0; i < 4; ++i) firePipeEmitters[i].load("base/effects/firepipe.eff");

@@ -2,3 +2,4 @@
 
 MultitextureState multitexture;
 ShaderEntryPoints shaderEntryPoints;
+FramebufferEntryPoints framebufferEntryPoints;

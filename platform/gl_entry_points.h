@@ -41,3 +41,14 @@ struct ShaderEntryPoints {
     PFNGLUNIFORMMATRIX4FVARBPROC glUniformMatrix4fvARB = nullptr;
 };
 extern ShaderEntryPoints shaderEntryPoints;
+
+// Framebuffer objects (ARB or GL 3.0), for drawing straight into a texture.
+// Optional: without them the post passes draw in the window and copy out.
+struct FramebufferEntryPoints {
+    PFNGLGENFRAMEBUFFERSPROC glGenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC glDeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC glBindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC glFramebufferTexture2D = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC glCheckFramebufferStatus = nullptr;
+};
+extern FramebufferEntryPoints framebufferEntryPoints;

@@ -25,11 +25,13 @@
 #include "graphics/lamps.h"
 #include "graphics/post_processing.h"
 #include "graphics/particle_emitter.h"
+#include "graphics/render_targets.h"
 #include "graphics/shader_programs.h"
 #include "graphics/sky_box.h"
 #include "graphics/track_scene.h"
 #include "menus/game_screen.h"
 #include "platform/frame_time.h"
+#include "platform/gl_entry_points.h"
 #include "platform/message_box.h"
 #include "race/career.h"
 #include "race/chase_camera.h"
@@ -197,11 +199,8 @@ protected:
     testsupport::GlContext* context = nullptr;
 };
 
-TEST_F(RacePicture, TheRaceFrameShowsWhatItShowedBefore) {
-    const std::vector<unsigned char> picture = racePicture();
+void expectLikeTheReference(const std::vector<unsigned char>& picture) {
     ASSERT_EQ(picture.size(), static_cast<size_t>(kWidth) * kHeight * 3);
-    if (const char* dir = std::getenv("KORVESSA_SCREENSHOTS"))
-        writePng(std::string(dir) + "/race_picture.png", picture);
     const std::vector<unsigned char> reference = readPng(referencePath());
     ASSERT_FALSE(reference.empty()) << "no 1024 x 768 picture at " << referencePath();
     const PictureDifference d = compare(picture, reference);
@@ -209,6 +208,28 @@ TEST_F(RacePicture, TheRaceFrameShowsWhatItShowedBefore) {
     EXPECT_LE(d.worstBlock, 8.0) << "the 16 x 16 block at " << d.worstX << ", " << d.worstY
                                  << " (from the lower left); mean differences " << d.channelMean[0] << ", "
                                  << d.channelMean[1] << ", " << d.channelMean[2];
+}
+
+TEST_F(RacePicture, TheRaceFrameShowsWhatItShowedBefore) {
+    // Mesa has framebuffer objects: the post passes draw straight into the glow images.
+    EXPECT_NE(renderTargets.spareFramebuffer, 0u);
+    const std::vector<unsigned char> picture = racePicture();
+    if (const char* dir = std::getenv("KORVESSA_SCREENSHOTS"))
+        writePng(std::string(dir) + "/race_picture.png", picture);
+    expectLikeTheReference(picture);
+}
+
+// A driver without framebuffer objects: the post passes draw in the window
+// and copy out, and the player sees the same frame.
+TEST_F(RacePicture, WithoutFramebuffersTheFrameIsTheSame) {
+    const FramebufferEntryPoints held = framebufferEntryPoints;
+    framebufferEntryPoints = FramebufferEntryPoints();
+    deleteRenderTargets();
+    createRenderTargets(kWidth, kHeight);
+    const std::vector<unsigned char> picture = racePicture();
+    framebufferEntryPoints = held;
+    EXPECT_EQ(renderTargets.spareFramebuffer, 0u);
+    expectLikeTheReference(picture);
 }
 
 // The race's reflection image looks from the player's car toward the viewer
