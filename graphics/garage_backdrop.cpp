@@ -102,7 +102,7 @@ void drawGarageBackdrop() {
     int32_t width, height;
     if (resolutionSize(settings.resolutionIndex, &width, &height)) {
         glBindTexture(GL_TEXTURE_2D, renderTargets.scene);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, width, height, 0);
+        copyWindowToTexture(GL_RGBA, width, height);
     }
     postProcessPass(kPassBlur, kFromScene);
     postProcessPass(kPassBlur, kFromGlow);

@@ -59,7 +59,14 @@ void copyWindowToTexture(GLenum format, int width, int height) {
 void postProcessPass(int type, int kind, bool clearFirst) {
     int width, height;
     screenSize(width, height);
-    if (clearFirst) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With framebuffers the quad lands straight in the spare glow image, which
+    // then becomes the glow image; otherwise it lands in the window's corner
+    // and is copied out. Drawn straight, the passes leave the window's colour
+    // as it was.
+    const FramebufferEntryPoints& fb = framebufferEntryPoints;
+    const bool direct = renderTargets.spareFramebuffer != 0;
+    if (clearFirst) glClear(direct ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!direct) windowHoldsSceneImage = false;
     glLoadIdentity();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -88,11 +95,6 @@ void postProcessPass(int type, int kind, bool clearFirst) {
         }
     }
 
-    // With framebuffers the quad lands straight in the spare glow image, which
-    // then becomes the glow image; otherwise it lands in the window's corner
-    // and is copied out.
-    const FramebufferEntryPoints& fb = framebufferEntryPoints;
-    const bool direct = renderTargets.spareFramebuffer != 0;
     if (direct) fb.glBindFramebuffer(GL_FRAMEBUFFER, renderTargets.spareFramebuffer);
     glBindTexture(GL_TEXTURE_2D, kind == 0 ? renderTargets.scene : renderTargets.glow);
     const float wp = static_cast<float>(postTargetSize[0]);

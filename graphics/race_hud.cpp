@@ -84,11 +84,16 @@ void drawSceneImages() {
     // Sampled at texel centres, linear filtering gives the nearest texel:
     // nearest filtering gives the same picture for a quarter of the work.
     const bool nearest = texelPerPixel();
-    if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    texturedQuad(0, 0, 800, 600);
-    if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Where the window still holds the scene copy, drawing it again would
+    // change no pixel.
+    if (!(nearest && windowHoldsSceneImage)) {
+        if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        texturedQuad(0, 0, 800, 600);
+        if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        if (nearest) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    windowHoldsSceneImage = false;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, renderTargets.glow);

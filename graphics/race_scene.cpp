@@ -73,6 +73,7 @@ void drawRaceMarkers() {
 void copySceneImage(int32_t width, int32_t height) {
     glBindTexture(GL_TEXTURE_2D, renderTargets.scene);
     copyWindowToTexture(GL_RGBA, width, height);
+    windowHoldsSceneImage = true;
 }
 
 void runRacePostPasses() {

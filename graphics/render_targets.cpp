@@ -7,6 +7,7 @@
 
 int32_t postTargetSize[2];
 RenderTargets renderTargets;
+bool windowHoldsSceneImage = false;
 
 static GLuint create2dTarget(int width, int height) {
     GLuint name = 0;

@@ -22,6 +22,11 @@ struct RenderTargets {
 };
 extern RenderTargets renderTargets;
 
+// True while the window holds, pixel for pixel, what the scene image holds:
+// set by the race's scene copy, cleared by whatever draws in the window next.
+// Drawing the scene image over the whole window can then be left out.
+extern bool windowHoldsSceneImage;
+
 // Width and height of the glow and luminance images, pixels; the start-up sets 512 x 512.
 extern int32_t postTargetSize[2];
 
