@@ -25,34 +25,16 @@
 #include "shell/frame.h"
 #include "assets/car_models.h"
 #include "sim/race_driver.h"
+#include "support/paths.h"
+#include "support/platform_seams.h"
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-int answerOk(const char*, const char*, unsigned) { return IDOK; }
-
-// 50 ms a frame on a clock of our own: frame times are the same on every machine.
-int64_t fakeTicks = 0;
-bool fakeFrequency(int64_t* f) {
-    *f = 1000000;
-    return true;
-}
-bool fakeCounter(int64_t* t) {
-    *t = fakeTicks;
-    return true;
-}
-uint32_t fakeMilliseconds() { return static_cast<uint32_t>(fakeTicks / 1000); }
-const ClockSource kFakeClock = {fakeFrequency, fakeCounter, fakeMilliseconds};
-
 bool contentPresent() {
-    for (const char* path : {"base/maps/1/mapvisual.ms3d", "base/textures/tex01.tga", "base/textures/tex46.bmp"}) {
-        FILE* f = std::fopen(path, "rb");
-        if (!f) return false;
-        std::fclose(f);
-    }
-    return true;
+    return testsupport::filesPresent({"base/maps/1/mapvisual.ms3d", "base/textures/tex01.tga", "base/textures/tex46.bmp"});
 }
 
 // The back buffer as a binary PPM, top row first.
@@ -86,8 +68,8 @@ protected:
     void SetUp() override {
         if (!contentPresent()) GTEST_SKIP() << "no generated content in base/";
         ASSERT_TRUE(window.ok());
-        setMessageBoxHandler(answerOk);
-        setClockSource(&kFakeClock);
+        setMessageBoxHandler(testsupport::answerOk);
+        setClockSource(&testsupport::kFakeClock);
         settings.resolutionIndex = 1;
         settings.screenWidth = kWidth;
         settings.screenHeight = kHeight;
@@ -107,9 +89,10 @@ protected:
         deleteSmallFont();
         deleteLargeFont();
     }
-    // One frame as the message loop runs it; the picture stays in the back buffer.
+    // One frame as the message loop runs it, 50 ms on the fake clock; the
+    // picture stays in the back buffer.
     void frame() {
-        fakeTicks += 50000;
+        testsupport::fakeTicks += 50000;
         runFrame();
     }
     void swap() { window.swap(); }

@@ -35,6 +35,7 @@
 #include "sim/race_driver.h"
 #include "support/gl_context.h"
 #include "support/paths.h"
+#include "support/platform_seams.h"
 #include "support/wave_capture.h"
 #include "vehicles/car.h"
 
@@ -48,24 +49,9 @@ const char* const kDirVariable = "KORVESSA_MIX_DIR";
 // engines and the music.
 constexpr int kMoments = 4;
 
-int answerOk(const char*, const char*, unsigned) { return IDOK; }
-
-// 40 ms a frame on a clock of our own: the race runs the same on any machine,
-// however slowly the software renderer draws it.
-int64_t fakeTicks = 0;
-bool fakeFrequency(int64_t* f) {
-    *f = 1000000;
-    return true;
-}
-bool fakeCounter(int64_t* t) {
-    *t = fakeTicks;
-    return true;
-}
-uint32_t fakeMilliseconds() { return static_cast<uint32_t>(fakeTicks / 1000); }
-const ClockSource kFakeClock = {fakeFrequency, fakeCounter, fakeMilliseconds};
-
+// 40 ms a frame on the fake clock: the race runs the same on any machine.
 void frame() {
-    fakeTicks += 40000;
+    testsupport::fakeTicks += 40000;
     runFrame();
 }
 
@@ -120,8 +106,8 @@ int raceMix(const std::string& dir) {
     connectCarSounds();
     alDistanceModel(AL_INVERSE_DISTANCE);
 
-    setMessageBoxHandler(answerOk);
-    setClockSource(&kFakeClock);
+    setMessageBoxHandler(testsupport::answerOk);
+    setClockSource(&testsupport::kFakeClock);
     settings.resolutionIndex = -1;
     settings.soundEnabled = 1;
     settings.musicEnabled = 1;
@@ -203,12 +189,7 @@ public:
 ::testing::Environment* const raceMixChild = ::testing::AddGlobalTestEnvironment(new RaceMixChild);
 
 bool contentPresent() {
-    for (const char* path : {"base/maps/1/mapvisual.ms3d", "base/sound/en1.wav", "base/music/1.ogg"}) {
-        FILE* f = std::fopen(path, "rb");
-        if (!f) return false;
-        std::fclose(f);
-    }
-    return true;
+    return testsupport::filesPresent({"base/maps/1/mapvisual.ms3d", "base/sound/en1.wav", "base/music/1.ogg"});
 }
 
 class RaceMix : public ::testing::Test {

@@ -43,6 +43,15 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+bool filesPresent(const std::vector<const char*>& paths) {
+    for (const char* path : paths) {
+        FILE* f = std::fopen(path, "rb");
+        if (!f) return false;
+        std::fclose(f);
+    }
+    return true;
+}
+
 ScopedWorkDir::ScopedWorkDir(const char* tag) : dir_(makeTempDir(tag)), old_(fs::current_path().string()) {
     fs::current_path(dir_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where tests find the source tree, the build tree and a scratch folder.
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,6 +17,8 @@ void removeTree(const std::string& dir);
 bool writeFile(const std::string& path, const void* data, size_t size);
 // Reads a whole file; empty when missing.
 std::string readFile(const std::string& path);
+// True when every one of the files opens for reading (a test's content is there).
+bool filesPresent(const std::vector<const char*>& paths);
 
 // Runs the test body in a fresh temporary folder as the working directory and
 // returns to the old one afterwards, so the game's relative "base/..." paths
