@@ -36,6 +36,7 @@
 #include "support/gl_context.h"
 #include "support/paths.h"
 #include "tests/gl/renderer_scene.h"
+#include "tests/gl/renderer_suite.h"
 
 using namespace rendererscene;
 
@@ -54,17 +55,6 @@ constexpr int kCarPixelThreshold = 10;
 // the twelve designs stand 0.13 or more apart in every view.
 constexpr double kGarageOutlineApart = 0.10;
 constexpr double kRearOutlineApart = 0.09;
-
-int answerOk(const char*, const char*, unsigned) { return IDOK; }
-
-bool contentPresent() {
-    for (const char* path : {"base/maps/1/mapvisual.ms3d", "base/garage/garage.ms3d", "base/cars/12/car.ms3d"}) {
-        FILE* f = fopen(path, "rb");
-        if (!f) return false;
-        fclose(f);
-    }
-    return true;
-}
 
 // RGB rows from the bottom up, as GL reads them.
 struct Picture {
@@ -202,38 +192,17 @@ void expectOutlinesApart(const std::vector<Mask>& masks, double apart, const cha
     std::printf("%s: closest pair of outlines %.3f apart\n", view, closest);
 }
 
-class CarsSheet : public ::testing::Test {
+class CarsSheet : public RendererSuite {
 protected:
     static void SetUpTestSuite() {
-        setMessageBoxHandler(answerOk);
-        context = new testsupport::GlContext(kWidth, kHeight);
-        if (!context->ok() || !contentPresent()) return;
-        started = startRenderer();
-        loadMenuAssets();
-    }
-    static void TearDownTestSuite() {
-        // The texture names belong to this suite's context: later suites start clean.
-        for (uint32_t& t : screenTextures) t = 0;
-        for (uint32_t& t : bmpTextures) t = 0;
-        for (uint32_t& t : skyTextures) t = 0;
-        renderTargets = RenderTargets();
-        shaderPrograms = ShaderPrograms();
-        delete context;
-        context = nullptr;
-        setMessageBoxHandler(nullptr);
+        startSuite({"base/maps/1/mapvisual.ms3d", "base/garage/garage.ms3d", "base/cars/12/car.ms3d"});
     }
     void SetUp() override {
-        if (!context->ok()) GTEST_SKIP() << "no GL context";
-        if (!contentPresent()) GTEST_SKIP() << "no generated content in base/";
-        ASSERT_TRUE(started);
+        RendererSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         for (int k = 0; k < kSheetCars; ++k) ASSERT_NE(carModels[k], nullptr) << "car " << k + 1;
     }
-    static testsupport::GlContext* context;
-    static bool started;
 };
-
-testsupport::GlContext* CarsSheet::context = nullptr;
-bool CarsSheet::started = false;
 
 // The garage scene image at a menu clock reading, with a car or none (-1).
 Picture garageShot(int model, float clock) {

@@ -27,6 +27,7 @@
 #include "shell/race_session.h"
 #include "support/gl_context.h"
 #include "tests/gl/renderer_scene.h"
+#include "tests/gl/renderer_suite.h"
 
 using namespace rendererscene;
 
@@ -37,15 +38,6 @@ constexpr int kHeight = 768;
 constexpr int kCircuits = 15;
 constexpr int kBins = 8;  // per channel, for the colour histogram
 const char* const kShotDir = "content-shots/tracks";
-
-int answerOk(const char*, const char*, unsigned) { return IDOK; }
-
-bool contentPresent() {
-    FILE* f = fopen("base/maps/1/mapvisual.ms3d", "rb");
-    if (!f) return false;
-    fclose(f);
-    return true;
-}
 
 struct Shot {
     std::vector<double> histogram;  // kBins^3 shares of the pixels
@@ -127,36 +119,10 @@ bool savePng(const std::string& stem, const std::vector<unsigned char>& rgb) {
     return std::system(cmd.c_str()) == 0;
 }
 
-class ContentTracksSheet : public ::testing::Test {
+class ContentTracksSheet : public RendererSuite {
 protected:
-    static void SetUpTestSuite() {
-        setMessageBoxHandler(answerOk);
-        context = new testsupport::GlContext(kWidth, kHeight);
-        if (!context->ok() || !contentPresent()) return;
-        started = startRenderer();
-        loadMenuAssets();
-    }
-    static void TearDownTestSuite() {
-        for (uint32_t& t : screenTextures) t = 0;
-        for (uint32_t& t : bmpTextures) t = 0;
-        for (uint32_t& t : skyTextures) t = 0;
-        renderTargets = RenderTargets();
-        shaderPrograms = ShaderPrograms();
-        delete context;
-        context = nullptr;
-        setMessageBoxHandler(nullptr);
-    }
-    void SetUp() override {
-        if (!context->ok()) GTEST_SKIP() << "no GL context";
-        if (!contentPresent()) GTEST_SKIP() << "no generated content in base/";
-        ASSERT_TRUE(started);
-    }
-    static testsupport::GlContext* context;
-    static bool started;
+    static void SetUpTestSuite() { startSuite({"base/maps/1/mapvisual.ms3d"}); }
 };
-
-testsupport::GlContext* ContentTracksSheet::context = nullptr;
-bool ContentTracksSheet::started = false;
 
 TEST_F(ContentTracksSheet, FiveCompetitionsLookApartAndEveryShotIsLit) {
     mkdir("content-shots", 0755);

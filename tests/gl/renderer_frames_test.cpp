@@ -32,6 +32,7 @@
 #include "shell/race_session.h"
 #include "support/gl_context.h"
 #include "tests/gl/renderer_scene.h"
+#include "tests/gl/renderer_suite.h"
 
 using namespace rendererscene;
 
@@ -39,18 +40,6 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-// Race loads without a sound device report OpenAL errors; nothing may block.
-int answerOk(const char*, const char*, unsigned) { return IDOK; }
-
-bool contentPresent() {
-    for (const char* path : {"base/maps/1/mapvisual.ms3d", "base/maps/1/light.ms3d", "base/garage/garage.ms3d"}) {
-        FILE* f = fopen(path, "rb");
-        if (!f) return false;
-        fclose(f);
-    }
-    return true;
-}
 
 struct Rgb {
     double r, g, b;
@@ -132,37 +121,12 @@ double poisonedShare(GLuint texture, int width, int height) {
     return static_cast<double>(left) / (rgb.size() / 3);
 }
 
-class RendererFrames : public ::testing::Test {
+class RendererFrames : public RendererSuite {
 protected:
     static void SetUpTestSuite() {
-        setMessageBoxHandler(answerOk);
-        context = new testsupport::GlContext(kWidth, kHeight);
-        if (!context->ok() || !contentPresent()) return;
-        started = startRenderer();
-        loadMenuAssets();
+        startSuite({"base/maps/1/mapvisual.ms3d", "base/maps/1/light.ms3d", "base/garage/garage.ms3d"});
     }
-    static void TearDownTestSuite() {
-        // The texture names belong to this suite's context: later suites start clean.
-        for (uint32_t& t : screenTextures) t = 0;
-        for (uint32_t& t : bmpTextures) t = 0;
-        for (uint32_t& t : skyTextures) t = 0;
-        renderTargets = RenderTargets();
-        shaderPrograms = ShaderPrograms();
-        delete context;
-        context = nullptr;
-        setMessageBoxHandler(nullptr);
-    }
-    void SetUp() override {
-        if (!context->ok()) GTEST_SKIP() << "no GL context";
-        if (!contentPresent()) GTEST_SKIP() << "no generated content in base/";
-        ASSERT_TRUE(started);
-    }
-    static testsupport::GlContext* context;
-    static bool started;
 };
-
-testsupport::GlContext* RendererFrames::context = nullptr;
-bool RendererFrames::started = false;
 
 class RaceFrame : public RendererFrames {
 protected:
