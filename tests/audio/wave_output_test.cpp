@@ -1,8 +1,6 @@
 // What reaches the speakers, recorded by OpenAL Soft's wave writer. Each test
 // runs its sound in a fresh copy of this binary: the library reads its
 // configuration once per process, and this one already uses the null device.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,8 +16,7 @@
 #include "audio_fixtures.h"
 #include "platform/message_box.h"
 #include "support/paths.h"
-
-extern char** environ;
+#include "support/wave_capture.h"
 
 using namespace audiotest;
 
@@ -109,81 +106,31 @@ int runChildIfAsked() {
 }
 const int childStatus = runChildIfAsked();
 
-// Starts this binary on one scenario with the wave writer (or the given
-// drivers) and waits for it; returns its exit code.
+// Starts this binary on one scenario with the wave writer recording 16-bit
+// samples (or with the given drivers) and waits for it; returns its exit code.
 int runChild(const std::string& scenario, const std::string& dir, const std::string& drivers,
              const std::string& pitch = std::string()) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ALSOFT_", 7) != 0 && std::strncmp(*e, "KORVESSA_AUDIO", 14) != 0) env.push_back(*e);
-    if (drivers.empty()) {
-        const std::string conf = "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=44100\n"
-                                 "[wave]\nfile=" + dir + "/out.wav\n";
-        testsupport::writeFile(dir + "/alsoft.conf", conf.data(), conf.size());
-        env.push_back("ALSOFT_CONF=" + dir + "/alsoft.conf");
-    } else {
-        env.push_back("ALSOFT_DRIVERS=" + drivers);
-    }
-    env.push_back("KORVESSA_AUDIO_CHILD=" + scenario);
-    env.push_back("KORVESSA_AUDIO_DIR=" + dir);
+    std::vector<std::string> env = {"KORVESSA_AUDIO_CHILD=" + scenario, "KORVESSA_AUDIO_DIR=" + dir};
     if (!pitch.empty()) env.push_back("KORVESSA_AUDIO_PITCH=" + pitch);
-    std::vector<char*> envp;
-    for (std::string& s : env) envp.push_back(&s[0]);
-    envp.push_back(nullptr);
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return -1;
-    self[n] = 0;
-    char* argv[] = {self, nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    if (!drivers.empty()) env.push_back("ALSOFT_DRIVERS=" + drivers);
+    else if (testsupport::writeWaveConf(dir, testsupport::WaveSamples::Int16))
+        env.push_back("ALSOFT_CONF=" + dir + "/alsoft.conf");
+    else return -1;
+    return testsupport::runSelf(env, "WaveOutputTest.*");
 }
 
-// The left channel of the recorded file, as floats in -1..1.
+// The left channel of the recorded file, as floats in -1..1; empty when unread.
 std::vector<float> recordedLeft(const std::string& path) {
-    const std::string f = testsupport::readFile(path);
-    std::vector<float> out;
-    if (f.size() < 12 || f.compare(0, 4, "RIFF") != 0 || f.compare(8, 4, "WAVE") != 0) return out;
-    size_t at = 12;
-    int channels = 0, bits = 0;
-    while (at + 8 <= f.size()) {
-        const std::string id = f.substr(at, 4);
-        uint32_t len;
-        std::memcpy(&len, f.data() + at + 4, 4);
-        at += 8;
-        if (id == "fmt " && at + 16 <= f.size()) {
-            uint16_t ch, b;
-            std::memcpy(&ch, f.data() + at + 2, 2);
-            std::memcpy(&b, f.data() + at + 14, 2);
-            channels = ch;
-            bits = b;
-        } else if (id == "data") {
-            if (bits != 16 || channels < 1) return out;
-            const size_t frame = static_cast<size_t>(channels) * 2;
-            for (size_t p = at; p + frame <= f.size(); p += frame) {
-                int16_t v;
-                std::memcpy(&v, f.data() + p, 2);
-                out.push_back(v / 32768.0f);
-            }
-            return out;
-        }
-        at += len + (len & 1);
-    }
-    return out;
-}
-
-float peak(const std::vector<float>& s) {
-    float m = 0.0f;
-    for (float v : s) m = std::max(m, std::fabs(v));
-    return m;
+    testsupport::WaveRecording rec;
+    std::vector<float> left;
+    if (!testsupport::readWaveRecording(path, &rec)) return left;
+    for (size_t i = 0; i + rec.channels <= rec.samples.size(); i += rec.channels) left.push_back(rec.samples[i]);
+    return left;
 }
 
 // Frequency over the loud part, from the rising zero crossings.
 double loudFrequency(const std::vector<float>& s) {
-    const float limit = 0.1f * peak(s);
+    const float limit = 0.1f * testsupport::wavePeak(s);
     size_t first = 0, last = 0;
     for (size_t i = 0; i < s.size(); ++i)
         if (std::fabs(s[i]) > limit) {
@@ -221,7 +168,7 @@ TEST_F(WaveOutputTest, PlayedEffectReachesTheOutput) {
     ASSERT_EQ(runChild("effect", dir, ""), 0);
     const std::vector<float> out = recordedLeft(dir + "/out.wav");
     ASSERT_GT(out.size(), static_cast<size_t>(outputRate / 2)) << "the recording is too short";
-    EXPECT_GT(peak(out), 0.1f);
+    EXPECT_GT(testsupport::wavePeak(out), 0.1f);
     size_t loud = 0;
     for (float v : out) loud += std::fabs(v) > 0.05f;
     // About half of every 1 kHz period is above the mark, for 0.25 s.
@@ -235,7 +182,7 @@ TEST_F(WaveOutputTest, MissingEffectFilePlaysSilence) {
     const std::vector<float> out = recordedLeft(dir + "/out.wav");
     ASSERT_GT(out.size(), static_cast<size_t>(outputRate / 2));
     // The writer dithers: a few steps of 1/32768 are silence.
-    EXPECT_LT(peak(out), 0.001f);
+    EXPECT_LT(testsupport::wavePeak(out), 0.001f);
 }
 
 TEST_F(WaveOutputTest, PitchChangesWhatIsHeard) {

@@ -14,25 +14,28 @@ extern char** environ;
 
 namespace testsupport {
 
-int runSelfRecordingWave(const char* childVariable, const char* dirVariable, const std::string& scenario,
-                         const std::string& dir, const std::string& gtestFilter) {
+bool writeWaveConf(const std::string& dir, WaveSamples samples) {
     // Float samples and no limiter: the recording is the mix itself, not the
     // library's safety net that a player's 16-bit output would add.
-    const std::string conf =
-        "[general]\ndrivers=wave\nchannels=stereo\nsample-type=float32\nfrequency=44100\noutput-limiter=false\n"
-        "[wave]\nfile=" + dir + "/out.wav\n";
-    if (!writeFile(dir + "/alsoft.conf", conf.data(), conf.size())) return -1;
-    const size_t childLength = std::strlen(childVariable), dirLength = std::strlen(dirVariable);
+    const bool mix = samples == WaveSamples::Float32;
+    const std::string conf = std::string("[general]\ndrivers=wave\nchannels=stereo\nsample-type=") +
+                             (mix ? "float32" : "int16") + "\nfrequency=44100\n" +
+                             (mix ? "output-limiter=false\n" : "") + "[wave]\nfile=" + dir + "/out.wav\n";
+    return writeFile(dir + "/alsoft.conf", conf.data(), conf.size());
+}
+
+int runSelf(const std::vector<std::string>& added, const std::string& gtestFilter) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         if (std::strncmp(*e, "ALSOFT_", 7) == 0) continue;
-        if (std::strncmp(*e, childVariable, childLength) == 0 && (*e)[childLength] == '=') continue;
-        if (std::strncmp(*e, dirVariable, dirLength) == 0 && (*e)[dirLength] == '=') continue;
-        env.push_back(*e);
+        bool replaced = false;
+        for (const std::string& a : added) {
+            const size_t name = a.find('=');
+            replaced = replaced || (std::strncmp(*e, a.c_str(), name) == 0 && (*e)[name] == '=');
+        }
+        if (!replaced) env.push_back(*e);
     }
-    env.push_back("ALSOFT_CONF=" + dir + "/alsoft.conf");
-    env.push_back(std::string(childVariable) + "=" + scenario);
-    env.push_back(std::string(dirVariable) + "=" + dir);
+    env.insert(env.end(), added.begin(), added.end());
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(&s[0]);
     envp.push_back(nullptr);
@@ -47,6 +50,14 @@ int runSelfRecordingWave(const char* childVariable, const char* dirVariable, con
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+int runSelfRecordingWave(const char* childVariable, const char* dirVariable, const std::string& scenario,
+                         const std::string& dir, const std::string& gtestFilter) {
+    if (!writeWaveConf(dir, WaveSamples::Float32)) return -1;
+    return runSelf({"ALSOFT_CONF=" + dir + "/alsoft.conf", std::string(childVariable) + "=" + scenario,
+                    std::string(dirVariable) + "=" + dir},
+                   gtestFilter);
 }
 
 bool readWaveRecording(const std::string& path, WaveRecording* out) {
