@@ -8,7 +8,6 @@
 #include <AL/alc.h>
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,22 +23,9 @@
 #include "shell/race_session.h"
 #include "shell/settings.h"
 #include "support/gl_context.h"
+#include "support/resident_memory.h"
 
 namespace {
-
-// Resident memory in kB after the freed heap pages went back to the system,
-// so that the figure follows what the process holds.
-long residentKb() {
-    malloc_trim(0);
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(f);
-    return kb;
-}
 
 int reportBox(const char* text, const char* caption, unsigned type) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
@@ -95,7 +81,7 @@ void BM_RaceMemory_HundredRaces(benchmark::State& state) {
                 return;
             }
             if (race == 1 || race == 10 || race == 30 || race == 100) {
-                const double mb = residentKb() / 1024.0;
+                const double mb = testsupport::residentKb() / 1024.0;
                 state.counters["rss_mb_race_" + std::to_string(race)] = mb;
                 std::printf("resident after race %3d: %.1f MB\n", race, mb);
             }

@@ -4,7 +4,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,24 +19,9 @@
 #include "shell/race_session.h"
 #include "shell/settings.h"
 #include "support/gl_context.h"
+#include "support/resident_memory.h"
 
 namespace {
-
-// Resident memory of this process in kB, from /proc/self/status; -1 unread.
-// Freed heap pages go back to the system first: without that the figure
-// dips and rises with where the allocator last trimmed, not with what the
-// process holds.
-long residentKb() {
-    malloc_trim(0);
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long kb = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(f);
-    return kb;
-}
 
 int answerOk(const char* text, const char*, unsigned) {
     std::fprintf(stderr, "message box: %s\n", text ? text : "");
@@ -80,8 +64,8 @@ TEST(RaceMemory, ThirtyRacesInOneProcessStayWithinTwoMegabytesFromTheTenth) {
         ASSERT_NE(simulator, nullptr) << "track " << track << " did not load";
         ASSERT_TRUE(raceMusic.isStreaming());
         unloadTrack();
-        if (race == 10) after10 = residentKb();
-        if (race == 30) after30 = residentKb();
+        if (race == 10) after10 = testsupport::residentKb();
+        if (race == 30) after30 = testsupport::residentKb();
     }
     ASSERT_GT(after10, 0);
     std::printf("resident after race 10: %ld kB, after race 30: %ld kB\n", after10, after30);
