@@ -8,16 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "assets/car_models.h"
 #include "assets/mesh_model.h"
-#include "platform/message_box.h"
-#include "shell/frame.h"
-#include "support/gl_context.h"
 #include "support/gl_fragment_count.h"
-#include "tests/gl/renderer_scene.h"
+#include "tests/gl/renderer_suite.h"
 
 using namespace rendererscene;
 
@@ -29,15 +25,6 @@ constexpr int kViews = 8;        // round the car, and from above and below
 // Pixels that may differ along an outline, where a back face and a front face
 // meet at the same depth; a hole in a model shows far more.
 constexpr double kEdgeShare = 0.005;
-
-int answerOk(const char*, const char*, unsigned) { return IDOK; }
-
-bool contentPresent() {
-    FILE* f = fopen("base/cars/12/car.ms3d", "rb");
-    if (!f) return false;
-    fclose(f);
-    return true;
-}
 
 // Largest distance of a vertex from the model's origin.
 float modelReach(const MeshModel& model) {
@@ -107,22 +94,9 @@ int pixelsDrawn(const std::vector<unsigned char>& picture) {
     return n;
 }
 
-class RaceCarsCulled : public ::testing::Test {
+class RaceCarsCulled : public RendererSuite {
 protected:
-    void SetUp() override {
-        setMessageBoxHandler(answerOk);
-        context = new testsupport::GlContext(1024, 768);
-        if (!context->ok()) GTEST_SKIP() << "no GL context";
-        if (!contentPresent()) GTEST_SKIP() << "no generated cars in base/";
-        ASSERT_TRUE(startRenderer());
-        loadMenuAssets();
-    }
-    void TearDown() override {
-        delete context;
-        context = nullptr;
-        setMessageBoxHandler(nullptr);
-    }
-    testsupport::GlContext* context = nullptr;
+    static void SetUpTestSuite() { startSuite({"base/cars/12/car.ms3d"}); }
 };
 
 TEST_F(RaceCarsCulled, EveryCarAndWheelLooksTheSameWithFewerFragments) {
