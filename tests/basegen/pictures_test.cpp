@@ -3,6 +3,7 @@
 // code relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -261,4 +262,50 @@ TEST(Pictures, SkyFacesArePowersOfTwoAndMeetWithoutSeams) {
         const Picture& w = faces[1];
         EXPECT_LT(meanLuminance(w, 0, w.height * 5 / 6, w.width, w.height), 12) << "set " << set;
     }
+}
+
+// What stands round a circuit shows dark against the sky's band just over the
+// horizon: on every wall of every sky that band is light, well above the sky
+// higher up, and its mean stays under the race's bright pass (0.45) so that it
+// does not bloom.
+TEST(Pictures, SkyBandOverTheHorizonIsLightButUnderTheBrightPass) {
+    const double kPi = 3.14159265358979;
+    for (int set = 0; set < 4; ++set)
+        for (int f : {0, 1, 3, 4}) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/sky/tex%02d.bmp", set * 5 + f);
+            const Picture p = loadBmp(contenttest::baseDir() + name);
+            ASSERT_GT(p.width, 0);
+            // Mean over the wall of the directions between two elevations
+            // (degrees), seen from the box's centre: the wall is 4000 away
+            // square on, y -1000 at its foot and 2000 at its top.
+            int over = 0, inBand = 0;  // band pixels with a channel over the bright pass
+            auto meanBetween = [&](double lo, double hi) {
+                double sum = 0;
+                int count = 0;
+                for (int x = 0; x < p.width; ++x) {
+                    const double across = (x + 0.5) / p.width * 8000 - 4000;
+                    const double distance = std::sqrt(across * across + 4000.0 * 4000.0);
+                    for (int y = 0; y < p.height; ++y) {
+                        const double t = 1 - (y + 0.5) / p.height;
+                        const double elevation = std::atan((t * 3000 - 1000) / distance) * 180 / kPi;
+                        if (elevation < lo || elevation > hi) continue;
+                        const uint8_t* c = p.at(x, y);
+                        sum += luminance(c);
+                        ++count;
+                        if (lo == 3) {
+                            ++inBand;
+                            over += std::max({c[0], c[1], c[2]}) > 0.45 * 255;
+                        }
+                    }
+                }
+                return count ? sum / count : 0.0;
+            };
+            const double band = meanBetween(3, 8), high = meanBetween(18, 24);
+            EXPECT_GT(band, 55) << name;
+            EXPECT_LT(band, 0.45 * 255) << name;
+            EXPECT_GT(band, 2 * high) << name << ": band " << band << ", higher up " << high;
+            // Stars may: a few pixels.
+            EXPECT_LT(over, inBand / 50) << name << ": " << over << " of " << inBand << " pixels over the bright pass";
+        }
 }

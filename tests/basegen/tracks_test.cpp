@@ -3,13 +3,21 @@
 // the models fit the format and the game's limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "assets/mesh_model.h"
+#include "content_files.h"
+#include "graphics/lamps.h"
+#include "menus/game_screen.h"
 #include "ms3d_reader.h"
+#include "race/chase_camera.h"
 #include "race/track_world.h"
 #include "support/paths.h"
 #include "tracks/track_layouts.h"
@@ -313,6 +321,141 @@ TEST_P(TrackFiles, SceneryStandsOutsideTheWalls) {
     EXPECT_GT(scenery, 500u) << "track " << n;
 }
 
+namespace {
+
+// The lamp table the game builds from a track's lamp model, and which of its
+// lamps belong to the scenery (material "lamp_scenery") rather than the road.
+struct LampTable {
+    std::vector<Lamp> all, road;
+    size_t scenery = 0;
+};
+
+LampTable gameLamps(int n, const Track& t) {
+    LampTable table;
+    std::vector<P3> sceneryCentres;
+    for (const auto& g : t.lights.groups) {
+        if (t.lights.materials[g.material].name != "lamp_scenery") continue;
+        for (uint16_t i : g.triangles) {
+            P3 c;
+            for (int k = 0; k < 3; ++k) {
+                float p[3];
+                ms3dtest::corner(t.lights, t.lights.triangles[i], k, p);
+                c = {c.x + p[0] / 3, c.y + p[1] / 3, c.z + p[2] / 3};
+            }
+            sceneryCentres.push_back(c);
+        }
+    }
+    auto model = std::make_unique<Ms3dModel>();
+    const std::string path = Generated::get().root + "/base/maps/" + std::to_string(n) + "/light.ms3d";
+    if (!model->loadFromFile(path.c_str())) return table;
+    model->buildFlatTriangles();
+    buildLampTable(model.get());
+    for (int32_t i = 0; i < lampCount; ++i) {
+        table.all.push_back(lamps[i]);
+        bool scenery = false;
+        for (const P3& c : sceneryCentres)
+            scenery = scenery || std::hypot(c.x - lamps[i].position[0], c.z - lamps[i].position[2]) < 0.01;
+        if (scenery) ++table.scenery;
+        else table.road.push_back(lamps[i]);
+    }
+    return table;
+}
+
+// The game's four lamps for a viewer, from the given table; the road lamps
+// among them by position.
+std::set<std::pair<float, float>> chosenRoadLamps(const std::vector<Lamp>& table, const std::vector<Lamp>& road) {
+    lampCount = static_cast<int32_t>(table.size());
+    std::copy(table.begin(), table.end(), lamps);
+    selectLamps();
+    std::set<std::pair<float, float>> chosen;
+    for (int slot = 0; slot < 4; ++slot) {
+        const float x = activeLights.position[slot][0], z = activeLights.position[slot][2];
+        for (const Lamp& l : road)
+            if (l.position[0] == x && l.position[2] == z) chosen.insert({x, z});
+    }
+    return chosen;
+}
+
+}  // namespace
+
+// Scenery lamps only add their glow: wherever the viewer stands on the
+// circuit looking along it, either way, and where the pause screen puts it,
+// the game lights the frame with the same road lamps as it would from a lamp
+// model of the road's lamps alone.
+TEST_P(TrackFiles, SceneryLampsNeverTakeARoadLampsLight) {
+    const int n = GetParam();
+    const Track t = loadTrack(n);
+    ASSERT_TRUE(t.ok);
+    const LampTable table = gameLamps(n, t);
+    ASSERT_EQ(table.all.size(), t.lights.triangles.size());
+    EXPECT_GT(table.scenery, 0u) << "track " << n << ": no lamps on the scenery";
+    screenId = GameScreen::Race;
+    int viewers = 0;
+    auto check = [&](double x, double z, double hx, double hz) {
+        viewerPosition.set(static_cast<float>(x), 2, static_cast<float>(z));
+        viewerDirection.set(static_cast<float>(hx), 0, static_cast<float>(hz));
+        const auto withScenery = chosenRoadLamps(table.all, table.road);
+        const auto roadOnly = chosenRoadLamps(table.road, table.road);
+        ++viewers;
+        return withScenery == roadOnly;
+    };
+    const size_t count = t.route.size() / 5;
+    for (size_t i = 0; i < count; ++i) {
+        const P3 a = routePoint(t, i), b = routePoint(t, i + 1);
+        const double len = std::hypot(b.x - a.x, b.z - a.z);
+        const double fx = (b.x - a.x) / len, fz = (b.z - a.z) / len;
+        for (double f = 0; f < len; f += 6)
+            for (double across : {-10.0, 0.0, 10.0})
+                for (double way : {1.0, -1.0})
+                    for (double turn : {-0.45, 0.0, 0.45}) {
+                        const double x = a.x + fx * f - fz * across, z = a.z + fz * f + fx * across;
+                        const double hx = way * (fx * std::cos(turn) - fz * std::sin(turn));
+                        const double hz = way * (fz * std::cos(turn) + fx * std::sin(turn));
+                        ASSERT_TRUE(check(x, z, hx, hz)) << "track " << n << ": a scenery lamp takes a road lamp's light at "
+                                                         << x << ", " << z << " looking " << hx << ", " << hz;
+                    }
+    }
+    EXPECT_TRUE(check(0, -10.5, 0, -1)) << "track " << n << ": the pause screen's garage is lit by a scenery lamp";
+    EXPECT_GT(viewers, 100);
+}
+
+// Away from the lamps the far light alone shows the scenery: every scenery
+// normal leans toward it at least this much; the road's stay as they are.
+TEST_P(TrackFiles, SceneryFacesTurnTowardTheFarLight) {
+    const int n = GetParam();
+    const Track t = loadTrack(n);
+    ASSERT_TRUE(t.ok);
+    // Where the game puts the fifth light in a race.
+    lampCount = 0;
+    screenId = GameScreen::Race;
+    selectLamps();
+    const float* far = activeLights.position[4];
+    size_t scenery = 0, road = 0;
+    for (const auto& tri : t.visual.triangles) {
+        const std::string& name = t.visual.materials[t.visual.groups[tri.group].material].name;
+        const bool isRoad = name.rfind("asphalt", 0) == 0;
+        if (!isRoad && isCircuitMaterial(name)) continue;
+        for (int k = 0; k < 3; ++k) {
+            float p[3];
+            ms3dtest::corner(t.visual, tri, k, p);
+            const float* nv = tri.n[k];
+            ASSERT_NEAR(std::sqrt(nv[0] * nv[0] + nv[1] * nv[1] + nv[2] * nv[2]), 1.0, 1e-3) << name;
+            if (isRoad) {
+                EXPECT_GT(nv[1], 0.99f) << "track " << n << ": the road's normals are its own";
+                ++road;
+                continue;
+            }
+            const double lx = far[0] - p[0], ly = far[1] - p[1], lz = far[2] - p[2];
+            const double l = std::sqrt(lx * lx + ly * ly + lz * lz);
+            ASSERT_GT((nv[0] * lx + nv[1] * ly + nv[2] * lz) / l, 0.44)
+                << "track " << n << ": " << name << " at " << p[0] << ", " << p[1] << ", " << p[2] << " turned away";
+            ++scenery;
+        }
+    }
+    EXPECT_GT(scenery, 1500u);
+    EXPECT_GT(road, 100u);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTracks, TrackFiles, ::testing::Range(1, 21));
 
 TEST(Tracks, RaceTracksDifferAndGrowWithTheCareer) {
@@ -363,6 +506,47 @@ TEST(Tracks, EachCompetitionHasALookOfItsOwn) {
         }
         EXPECT_TRUE(looks.insert(first).second) << "competition " << c + 1 << " repeats a look: " << first;
     }
+}
+
+// Far from the lamps a wall shows at a tenth to a third of its picture: the
+// lit windows of every building picture are near white, and each container
+// takes one of bands of clearly different colours.
+TEST(Tracks, SceneryPicturesReadAtNight) {
+    ASSERT_TRUE(Generated::get().ok);
+    auto picture = [](basegen::TrackTexture t) {
+        contenttest::Picture p;
+        std::string error;
+        EXPECT_TRUE(contenttest::readBmp(Generated::get().root + "/" + basegen::trackTexturePath(t), &p, &error)) << error;
+        return p;
+    };
+    for (basegen::TrackTexture t : {basegen::kTexFacade1, basegen::kTexFacade2, basegen::kTexFacade3,
+                                    basegen::kTexFacade4, basegen::kTexShopfront}) {
+        const contenttest::Picture p = picture(t);
+        ASSERT_GT(p.width, 0);
+        int lit = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const uint8_t* c = p.at(x, y);
+                lit += (c[0] + c[1] + c[2]) / 3 >= 200 && std::min({c[0], c[1], c[2]}) >= 170;
+            }
+        EXPECT_GT(lit, p.width * p.height * 12 / 100) << basegen::trackTextureName(t) << ": " << lit << " near-white pixels";
+    }
+    const contenttest::Picture box = picture(basegen::kTexContainer);
+    ASSERT_GT(box.height, 0);
+    std::vector<std::array<double, 3>> bands;
+    const int rows = box.height / basegen::kContainerColours;
+    for (int k = 0; k < basegen::kContainerColours; ++k) {
+        std::array<double, 3> mean{0, 0, 0};
+        for (int y = k * rows; y < (k + 1) * rows; ++y)
+            for (int x = 0; x < box.width; ++x)
+                for (int c = 0; c < 3; ++c) mean[c] += box.at(x, y)[c] / double(rows * box.width);
+        bands.push_back(mean);
+    }
+    for (size_t a = 0; a < bands.size(); ++a)
+        for (size_t b = a + 1; b < bands.size(); ++b) {
+            const double d = std::hypot(bands[a][0] - bands[b][0], bands[a][1] - bands[b][1], bands[a][2] - bands[b][2]);
+            EXPECT_GT(d, 60) << "container bands " << a << " and " << b;
+        }
 }
 
 TEST(Tracks, GeneratingTwiceGivesTheSameBytes) {

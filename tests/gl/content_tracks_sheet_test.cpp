@@ -4,17 +4,21 @@
 // one competition look more alike than circuits of different competitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "assets/bmp_textures.h"
+#include "assets/mesh_model.h"
 #include "graphics/race_scene.h"
 #include "graphics/shader_programs.h"
 #include "graphics/sky_box.h"
+#include "graphics/track_scene.h"
 #include "menus/game_screen.h"
 #include "menus/menu_drawing.h"
 #include "platform/message_box.h"
@@ -186,4 +190,75 @@ TEST_F(ContentTracksSheet, FiveCompetitionsLookApartAndEveryShotIsLit) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
+// The circuit's own textures (road, kerbs, walls, land, lamps); a mesh of
+// any other is scenery.
+bool isSceneryMesh(const MeshModel& m, const ModelMesh& mesh) {
+    if (mesh.materialIndex < 0 || mesh.materialIndex >= m.materialCount) return false;
+    const char* file = m.materials[mesh.materialIndex].textureFile;
+    const char* name = std::strrchr(file ? file : "", '/');
+    name = name ? name + 1 : "";
+    for (const char* circuit : {"asphalt", "kerb", "wall_", "ground_", "grass", "concrete", "metal", "lamphead",
+                                "startline"})
+        if (std::strncmp(name, circuit, std::strlen(circuit)) == 0) return false;
+    return true;
+}
+
+// Share of the picture where the scenery, drawn or left out, changes a
+// channel by at least 16 of 255: where a player sees it against what lies
+// behind it.
+double sceneryShare(const std::vector<unsigned char>& with, const std::vector<unsigned char>& without) {
+    size_t seen = 0;
+    for (size_t i = 0; i + 2 < with.size(); i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(with[i + c]) - int(without[i + c])));
+        seen += d >= 16;
+    }
+    return double(seen) / (with.size() / 3);
+}
+
 }  // namespace
+
+// At night the scenery outside the walls still reads: drawn from the grid
+// and from mid-lap, it stands out from what lies behind it (sky, land) over
+// a fair share of the picture, on every circuit and more so over each look's
+// three.
+TEST_F(ContentTracksSheet, SceneryStandsOutAtNight) {
+    double looks[5] = {0, 0, 0, 0, 0};
+    for (int n = 1; n <= kCircuits; ++n) {
+        screenId = GameScreen::Race;
+        careerRewardPending = 0;
+        careerRace = 0;
+        selectedCar = 0;
+        ASSERT_TRUE(loadTrack(n)) << "track " << n;
+        // The same display model without its scenery, made before any draw.
+        Ms3dModel* whole = trackVisualModel;
+        Ms3dModel bare;
+        const std::string path = "base/maps/" + std::to_string(n) + "/mapvisual.ms3d";
+        ASSERT_TRUE(bare.loadFromFile(path.c_str()));
+        int hidden = 0;
+        for (int32_t i = 0; i < bare.meshCount; ++i)
+            if (isSceneryMesh(bare, bare.meshes[i])) {
+                hidden += bare.meshes[i].triangleCount;
+                bare.meshes[i].triangleCount = 0;
+            }
+        bare.loadMaterialTextures();
+        ASSERT_GT(hidden, 500) << "track " << n;
+        double share = 0;
+        for (int view = 0; view < 2; ++view) {
+            if (view == 0) cameraAtGrid(n);
+            else cameraMidLap();
+            trackVisualModel = whole;
+            const std::vector<unsigned char> with = drawScene();
+            trackVisualModel = &bare;
+            const std::vector<unsigned char> without = drawScene();
+            trackVisualModel = whole;
+            share += sceneryShare(with, without) / 2;
+        }
+        EXPECT_GT(share, 0.02) << "track " << n << ": the scenery shows over " << share * 100 << "% of the picture";
+        looks[(n - 1) / 3] += share / 3;
+        unloadTrack();
+        screenId = GameScreen::MainMenu;
+    }
+    for (int c = 0; c < 5; ++c)
+        EXPECT_GT(looks[c], 0.03) << "competition " << c + 1 << ": the scenery shows over " << looks[c] * 100 << "%";
+}

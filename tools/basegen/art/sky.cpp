@@ -145,25 +145,32 @@ struct SkyStyle {
 };
 
 SkyStyle styleFor(int set) {
+    // The horizon bands are light enough that what stands round a circuit
+    // (trees, cranes, towers, stands, rocks) shows dark against them, and stay
+    // under the race's bright pass so that they do not bloom.
     switch (set) {
     case 0:  // clear, moonlit
-        return {{0.005, 0.010, 0.035}, {0.02, 0.04, 0.11}, {0.10, 0.14, 0.26}, {0.010, 0.014, 0.025},
-                {0.55, 0.45, 0.40}, 2.2, 0.25, normalised({0.6, 0.3, -0.7}), 0.022, 1.0,
-                0.30, {0.45, 0.50, 0.62}, {0.05, 0.06, 0.10}, 2600, 0.05};
+        return {{0.005, 0.010, 0.035}, {0.03, 0.06, 0.15}, {0.27, 0.35, 0.50}, {0.016, 0.020, 0.034},
+                {0.55, 0.45, 0.40}, 2.2, 0.30, normalised({0.6, 0.3, -0.7}), 0.022, 1.0,
+                0.30, {0.45, 0.50, 0.62}, {0.07, 0.09, 0.15}, 2600, 0.022};
     case 1:  // town glow under broken cloud
-        return {{0.008, 0.010, 0.030}, {0.04, 0.04, 0.08}, {0.26, 0.16, 0.12}, {0.015, 0.012, 0.014},
-                {1.00, 0.55, 0.22}, 3.6, 0.75, normalised({-0.6, 0.28, 0.7}), 0.018, 0.7,
-                0.55, {0.55, 0.38, 0.28}, {0.06, 0.05, 0.07}, 1300, 0.035};
+        return {{0.008, 0.010, 0.030}, {0.06, 0.05, 0.09}, {0.48, 0.31, 0.20}, {0.022, 0.017, 0.018},
+                {1.00, 0.55, 0.22}, 3.6, 0.60, normalised({-0.6, 0.28, 0.7}), 0.018, 0.7,
+                0.55, {0.55, 0.38, 0.28}, {0.10, 0.08, 0.09}, 1300, 0.018};
     case 2:  // violet afterglow, low crescent moon
-        return {{0.010, 0.012, 0.045}, {0.05, 0.05, 0.16}, {0.30, 0.14, 0.32}, {0.014, 0.010, 0.024},
-                {0.85, 0.35, 0.55}, 5.2, 0.45, normalised({-0.75, 0.2, -0.62}), 0.026, 0.9,
-                0.38, {0.50, 0.38, 0.60}, {0.07, 0.05, 0.11}, 2000, 0.07};
+        return {{0.010, 0.012, 0.045}, {0.07, 0.06, 0.19}, {0.46, 0.26, 0.48}, {0.020, 0.015, 0.032},
+                {0.85, 0.35, 0.55}, 5.2, 0.40, normalised({-0.75, 0.2, -0.62}), 0.026, 0.9,
+                0.38, {0.50, 0.38, 0.60}, {0.10, 0.07, 0.15}, 2000, 0.03};
     default:  // overcast, a dim moon behind the clouds
-        return {{0.010, 0.012, 0.018}, {0.035, 0.04, 0.055}, {0.12, 0.13, 0.16}, {0.012, 0.013, 0.016},
-                {0.60, 0.62, 0.70}, 0.8, 0.3, normalised({0.25, 0.3, 0.9}), 0.02, 0.5,
-                0.82, {0.32, 0.34, 0.40}, {0.04, 0.045, 0.06}, 700, 0.045};
+        return {{0.010, 0.012, 0.018}, {0.05, 0.055, 0.07}, {0.36, 0.35, 0.37}, {0.018, 0.019, 0.023},
+                {0.60, 0.62, 0.70}, 0.8, 0.35, normalised({0.25, 0.3, 0.9}), 0.02, 0.5,
+                0.82, {0.40, 0.38, 0.40}, {0.09, 0.09, 0.10}, 700, 0.02};
     }
 }
+
+// Keeps the sky under the race's bright pass (a threshold of 0.45): a soft
+// knee from 0.34 toward 0.42.
+double underBloom(double v) { return v < 0.34 ? v : 0.34 + 0.08 * (1 - std::exp(-(v - 0.34) / 0.08)); }
 
 // Hill line above the horizon for an azimuth; integer frequencies keep it periodic.
 double ridgeHeight(const SkyStyle& st, double azimuth, int set) {
@@ -199,7 +206,9 @@ Colour skyColour(const SkyStyle& st, int set, Vec d, double* starVisibility) {
     const double cover = smooth(0.62 - 0.3 * st.cloudCover, 0.85 - 0.25 * st.cloudCover, n) *
                          smooth(0.0, 0.06, elevation) * (0.6 + 0.4 * st.cloudCover);
     const double lit = clamp01(std::exp(-moonAngle / 0.5) * st.moonBright + glow * 1.2);
-    const Colour cloud = lerp(st.cloudDark, st.cloudLit, lit * (0.4 + 0.6 * n));
+    Colour cloud = lerp(st.cloudDark, st.cloudLit, lit * (0.4 + 0.6 * n));
+    // Low clouds take the band's light, so the band stays unbroken behind the scenery.
+    cloud = lerp(cloud, {c.r * 0.8, c.g * 0.8, c.b * 0.8}, 0.9 * std::exp(-elevation / 0.16));
     const double disc = smooth(st.moonSize, st.moonSize * 0.8, moonAngle);
     Colour moon = {0.95 * st.moonBright, 0.93 * st.moonBright, 0.85 * st.moonBright};
     if (set == 2) {
@@ -209,6 +218,7 @@ Colour skyColour(const SkyStyle& st, int set, Vec d, double* starVisibility) {
         moon = lerp(moon, c, shadow);
     }
     c = add(c, {0.7, 0.75, 0.85}, halo * st.moonBright);
+    c = {underBloom(c.r), underBloom(c.g), underBloom(c.b)};
     c = lerp(c, moon, disc);
     c = lerp(c, cloud, cover);
     *starVisibility = (1 - cover) * (1 - disc) * smooth(ridge, ridge + 0.12, elevation);

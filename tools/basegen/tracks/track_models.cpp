@@ -255,6 +255,22 @@ void buildLamps(const TrackLayout& layout, const Centerline& line, TrackModels* 
     }
 }
 
+// The scenery's lamps that never light the frame instead of a road lamp,
+// after the road's in the lamp model, under a material of their own.
+void addSceneryLamps(const Centerline& line, const std::vector<SceneryLamp>& offered, TrackModels* out) {
+    std::vector<SceneryLamp> kept = unlitSceneryLamps(line, out->lampPositions, offered);
+    // The glows go to the 30 lamps nearest the viewer: a few for the scenery,
+    // the rest for the road ahead.
+    const size_t room = std::min(kMaxLamps - out->lampPositions.size(), out->lampPositions.size() / 4);
+    if (kept.size() > room) kept.resize(room);
+    if (kept.empty()) return;
+    // One kind of lamp per look: the colour of the first stands for all.
+    out->lights.lampMaterial("lamp_scenery", kept[0].colour[0], kept[0].colour[1], kept[0].colour[2]);
+    for (const SceneryLamp& l : kept)
+        out->lights.flatTriangle(l.p + Vec3{0.3f, 0, 0}, l.p + Vec3{-0.15f, 0, -0.26f}, l.p + Vec3{-0.15f, 0, 0.26f}, {}, {},
+                                 {});
+}
+
 }  // namespace
 
 bool buildTrackModels(const TrackLayout& layout, const Centerline& line, TrackModels* out, std::string* error) {
@@ -271,7 +287,9 @@ bool buildTrackModels(const TrackLayout& layout, const Centerline& line, TrackMo
     settleOnGround(out->visual, landHeight(line));
     useTexture(out->visual, looks(layout).ground);
     addGroundPlane(line, out->visual, 1200.0f, 1.0f / 24.0f);
-    addScenery(layout, line, postBases, &out->visual);
+    std::vector<SceneryLamp> offered;
+    addScenery(layout, line, postBases, &out->visual, &offered);
+    addSceneryLamps(line, offered, out);
 
     out->route = line.routePoints(20.0f, 0.3f, 80.0f, kBodyHeight);
     if (out->route.size() > static_cast<size_t>(kMaxRoutePoints)) {

@@ -15,7 +15,7 @@ struct TrackModels {
     Mesh visual;     // mapvisual.ms3d: every mesh textured
     Mesh lights;     // light.ms3d: one small triangle per lamp
     std::vector<RoutePointRecord> route;  // points/level.ai
-    std::vector<Vec3> lampPositions;      // lamp heads, as the lamp triangles' centroids
+    std::vector<Vec3> lampPositions;      // road lamp heads, as the lamp triangles' centroids
 };
 
 const int kMaxLamps = 200;

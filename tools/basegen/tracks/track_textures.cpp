@@ -320,7 +320,9 @@ Image lampHead() {
     return c.image();
 }
 
-// Four storeys of four windows; the picture covers 16 x 16 units.
+// Four storeys of four windows; the picture covers 16 x 16 units. Far from
+// the lamps a wall shows at a tenth to a third of its picture, so the lit
+// windows are near white: they are what reads of a building at night.
 Image facade(double r, double g, double b, uint32_t seed) {
     Canvas c(256, 256);
     c.fill(r, g, b);
@@ -329,9 +331,9 @@ Image facade(double r, double g, double b, uint32_t seed) {
         for (int fx = 0; fx < 4; ++fx) {
             const double x = fx * 64 + 12, y = fy * 64 + 14;
             const float lit = rng.unit();
-            if (lit < 0.45f) {
-                const double k = 0.75 + 0.25 * rng.unit();
-                c.rect(x, y, 40, 34, 0.98 * k, 0.85 * k, 0.5 * k);
+            if (lit < 0.6f) {
+                const double k = 0.9 + 0.1 * rng.unit();
+                c.rect(x, y, 40, 34, 1.0 * k, 0.95 * k, 0.78 * k);
             } else {
                 c.rect(x, y, 40, 34, 0.08, 0.1, 0.14);
             }
@@ -344,8 +346,8 @@ Image facade(double r, double g, double b, uint32_t seed) {
 
 Image foliage() {
     Canvas c(128, 128);
-    c.fill(0.13, 0.3, 0.1);
-    blotches(c, 120, 3, 9, 0.2, 0.45, 0.14, 0.6, 50, 128, 128);
+    c.fill(0.18, 0.4, 0.13);
+    blotches(c, 120, 3, 9, 0.3, 0.6, 0.2, 0.6, 50, 128, 128);
     blotches(c, 60, 2, 6, 0.04, 0.12, 0.04, 0.6, 51, 128, 128);
     Image img = c.image();
     addNoise(img, 12, 52);
@@ -372,12 +374,12 @@ Image startLine() {
 
 Image stand() {
     Canvas c(128, 128);
-    c.fill(0.4, 0.4, 0.42);
+    c.fill(0.6, 0.6, 0.62);
     Rng rng(70);
     for (int y = 0; y < 128; y += 16) {
-        c.rect(0, y, 128, 10, 0.2, 0.3, 0.6);
+        c.rect(0, y, 128, 10, 0.25, 0.45, 0.9);
         for (int x = 0; x < 128; x += 8)
-            if (rng.unit() < 0.4f) c.rect(x + 2, y + 1, 4, 6, 0.6 + 0.4 * rng.unit(), 0.5 * rng.unit(), 0.3);
+            if (rng.unit() < 0.5f) c.rect(x + 2, y + 1, 4, 6, 0.7 + 0.3 * rng.unit(), 0.3 + 0.6 * rng.unit(), 0.4);
     }
     Image img = c.image();
     addNoise(img, 8, 71);
@@ -419,12 +421,12 @@ Image stadiumGrass() {
 
 Image pine() {
     Canvas c(128, 128);
-    c.fill(0.07, 0.2, 0.1);
+    c.fill(0.1, 0.28, 0.14);
     cairo_set_line_width(c.cr(), 2);
     Rng rng(141);
     for (int i = 0; i < 90; ++i) {  // needles in drooping strokes
         const double x = rng.unit() * 128, y = rng.unit() * 128;
-        cairo_set_source_rgba(c.cr(), 0.12, 0.36 + 0.14 * rng.unit(), 0.14, 0.8);
+        cairo_set_source_rgba(c.cr(), 0.18, 0.5 + 0.2 * rng.unit(), 0.2, 0.8);
         cairo_move_to(c.cr(), x, y);
         cairo_line_to(c.cr(), x + 8, y + 10);
         cairo_move_to(c.cr(), x, y);
@@ -445,8 +447,8 @@ Image shopfront(uint32_t seed) {
     for (int fy = 0; fy < 3; ++fy)
         for (int fx = 0; fx < 5; ++fx) {
             const double x = fx * 51 + 8, y = fy * 52 + 10;
-            const bool lit = rng.unit() < 0.3f;
-            if (lit) c.rect(x, y, 34, 32, 0.95, 0.85, 0.55);
+            const bool lit = rng.unit() < 0.5f;
+            if (lit) c.rect(x, y, 34, 32, 1.0, 0.94, 0.75);
             else c.rect(x, y, 34, 32, 0.06, 0.08, 0.12);
         }
     const double shops[4][3] = {{0.9, 0.2, 0.3}, {0.2, 0.7, 0.9}, {0.95, 0.6, 0.1}, {0.4, 0.9, 0.3}};
@@ -486,7 +488,7 @@ Image sign() {
 
 Image crane() {
     Canvas c(64, 64);
-    c.fill(0.85, 0.62, 0.08);
+    c.fill(1.0, 0.78, 0.1);
     cairo_set_source_rgb(c.cr(), 0.35, 0.25, 0.05);
     cairo_set_line_width(c.cr(), 3);
     cairo_move_to(c.cr(), 0, 0);
@@ -508,12 +510,21 @@ Image floodlight() {
     return c.image();
 }
 
+// kContainerColours bands of corrugated steel in shipping-line colours,
+// bright enough to tell apart by the far light alone.
 Image container() {
     Canvas c(128, 128);
-    c.fill(0.55, 0.2, 0.12);
-    for (int x = 0; x < 128; x += 8) c.rect(x, 0, 3, 128, 0.4, 0.13, 0.08);
-    c.rect(0, 0, 128, 6, 0.3, 0.1, 0.06);
-    c.rect(0, 122, 128, 6, 0.3, 0.1, 0.06);
+    const double colours[kContainerColours][3] = {
+        {0.85, 0.3, 0.16}, {0.2, 0.45, 0.85}, {0.25, 0.7, 0.35}, {0.95, 0.75, 0.2}};
+    const int band = 128 / kContainerColours;
+    for (int k = 0; k < kContainerColours; ++k) {
+        const double* p = colours[k];
+        const int y0 = k * band;
+        c.rect(0, y0, 128, band, p[0], p[1], p[2]);
+        for (int x = 0; x < 128; x += 8) c.rect(x, y0, 3, band, p[0] * 0.6, p[1] * 0.6, p[2] * 0.6);
+        c.rect(0, y0, 128, 2, p[0] * 0.4, p[1] * 0.4, p[2] * 0.4);
+        c.rect(0, y0 + band - 2, 128, 2, p[0] * 0.4, p[1] * 0.4, p[2] * 0.4);
+    }
     Image img = c.image();
     addNoise(img, 10, 98);
     return img;
@@ -539,7 +550,7 @@ bool writeTrackTextures(const std::string& baseDir) {
     images[kTexWallHill] = wall(4);
     images[kTexGroundStadium] = stadiumGrass();
     images[kTexGroundHill] = rock(0.3, 0.27, 0.22, 145);
-    images[kTexRock] = rock(0.42, 0.38, 0.33, 146);
+    images[kTexRock] = rock(0.58, 0.53, 0.46, 146);
     images[kTexPine] = pine();
     images[kTexShopfront] = shopfront(147);
     images[kTexSign] = sign();
@@ -556,7 +567,7 @@ bool writeTrackTextures(const std::string& baseDir) {
     images[kTexFacade2] = facade(0.3, 0.32, 0.36, 91);
     images[kTexFacade3] = facade(0.5, 0.25, 0.2, 92);
     images[kTexFacade4] = facade(0.55, 0.53, 0.48, 93);
-    images[kTexRoof] = concrete(0.22, 94, false);
+    images[kTexRoof] = concrete(0.32, 94, false);
     images[kTexFoliage] = foliage();
     images[kTexBark] = bark();
     images[kTexStartLine] = startLine();

@@ -28,7 +28,7 @@ enum TrackTexture {
     kTexGroundPark,  // the land outside the walls
     kTexGroundDocks,
     kTexGroundCity,
-    kTexContainer,   // corrugated steel, ribs along u
+    kTexContainer,   // corrugated steel, ribs along u, kContainerColours bands along v
     kTexAsphaltDocks,  // each look's road, kerb, wall and land
     kTexAsphaltCity,
     kTexAsphaltStadium,
@@ -47,6 +47,10 @@ enum TrackTexture {
     kTexFloodlight,
     kTrackTextureCount
 };
+
+// The container picture holds this many colour bands, one above the other;
+// each container takes one.
+const int kContainerColours = 4;
 
 // The textures that make one look's road and surroundings.
 struct ThemeTextures {
