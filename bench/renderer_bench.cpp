@@ -2,7 +2,8 @@
 // same run: the same frame over an empty scene (no track, cars, lamps or
 // particles; the sky, the post passes and the HUD remain). At 1024 x 768
 // (BM_RaceFrameFull), 800 x 600 and 640 x 480, and a per-pass table of the
-// 1024 x 768 frame (BM_RaceFramePasses). Run from the build folder (it needs
+// 1024 x 768 frame (BM_RaceFramePasses; the fragments of each pass in
+// BM_RaceFrameFragments). Run from the build folder (it needs
 // the generated base/) under a display, e.g. scripts/with-xvfb.
 //
 // Besides the mean, each reports the median frame (median_ms) and the CPU
@@ -128,17 +129,19 @@ struct PassTimes {
 } passTimes;
 
 // Fragments that pass the depth test, per pass: what the rasteriser shades.
-testsupport::FragmentCount fragmentCount;
+// Read after the frame; counting slows the passes, so it has a run of its own.
+testsupport::FragmentCount fragmentCounts[kPassSlots];
+bool countingFragments = false;
 
 void startPasses() {
-    fragmentCount.begin();
+    if (countingFragments) fragmentCounts[0].begin();
     passTimes.last = Clock::now();
     passTimes.lastCpu = processCpuSeconds();
     passTimes.lastMain = mainThreadCpuSeconds();
 }
 
 void endPass(int slot) {
-    passTimes.fragments[slot].push_back(fragmentCount.end());
+    if (countingFragments) fragmentCounts[slot].stop();
     glFinish();
     const Clock::time_point now = Clock::now();
     const double cpu = processCpuSeconds();
@@ -149,7 +152,9 @@ void endPass(int slot) {
     passTimes.last = now;
     passTimes.lastCpu = cpu;
     passTimes.lastMain = main;
-    if (slot != kPassSlots - 1) fragmentCount.begin();
+    if (countingFragments && slot != kPassSlots - 1) fragmentCounts[slot + 1].begin();
+    if (countingFragments && slot == kPassSlots - 1)
+        for (int i = 0; i < kPassSlots; ++i) passTimes.fragments[i].push_back(fragmentCounts[i].result());
 }
 
 void finishPass(RacePass pass) { endPass(static_cast<int>(pass)); }
@@ -232,8 +237,7 @@ void raceFrameFull(benchmark::State& state, int32_t resolution) {
 // frame itself, since the rasteriser no longer overlaps the next pass's
 // set-up, but it tells each pass's share. Counters, in ms per frame, the
 // median of each pass: wall time (ms_), CPU time of all threads (cpu_) and of
-// the game's thread alone (main_); and the thousands of fragments it shaded
-// (kfrag_: those that passed the depth test).
+// the game's thread alone (main_).
 void BM_RaceFramePasses(benchmark::State& state) {
     passTimes = PassTimes();
     racePassDone = finishPass;
@@ -243,8 +247,20 @@ void BM_RaceFramePasses(benchmark::State& state) {
         state.counters[std::string("ms_") + kPassNames[i]] = median(passTimes.seconds[i]) * 1e3;
         state.counters[std::string("cpu_") + kPassNames[i]] = median(passTimes.cpuSeconds[i]) * 1e3;
         state.counters[std::string("main_") + kPassNames[i]] = median(passTimes.mainSeconds[i]) * 1e3;
-        state.counters[std::string("kfrag_") + kPassNames[i]] = median(passTimes.fragments[i]) * 1e-3;
     }
+}
+
+// The same passes' fragments, in thousands per frame (kfrag_: those that
+// passed the depth test, which the rasteriser shades).
+void BM_RaceFrameFragments(benchmark::State& state) {
+    passTimes = PassTimes();
+    racePassDone = finishPass;
+    countingFragments = true;
+    secondsPerFrame(state, 2);
+    countingFragments = false;
+    racePassDone = nullptr;
+    for (int i = 0; i < kPassSlots; ++i)
+        state.counters[std::string("kfrag_") + kPassNames[i]] = median(passTimes.fragments[i]) * 1e-3;
 }
 
 void BM_RaceFramePassesFloor(benchmark::State& state) { raceFramePassesFloor(state, 2); }
@@ -259,6 +275,7 @@ void BM_RaceFrameFull_640x480(benchmark::State& state) { raceFrameFull(state, 0)
 BENCHMARK(BM_RaceFramePassesFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_RaceFrameFull)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_RaceFramePasses)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_RaceFrameFragments)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_RaceFramePassesFloor_800x600)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_RaceFrameFull_800x600)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_RaceFramePassesFloor_640x480)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

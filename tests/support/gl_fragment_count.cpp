@@ -38,12 +38,20 @@ bool FragmentCount::begin() {
 }
 
 double FragmentCount::end() {
-    if (!running_) return 0;
-    const QueryCalls& q = queryCalls();
-    q.end(GL_SAMPLES_PASSED);
+    stop();
+    return result();
+}
+
+void FragmentCount::stop() {
+    if (!running_) return;
+    queryCalls().end(GL_SAMPLES_PASSED);
     running_ = false;
+}
+
+double FragmentCount::result() {
+    if (query_ == 0 || running_) return 0;
     GLuint n = 0;
-    q.result(query_, GL_QUERY_RESULT, &n);
+    queryCalls().result(query_, GL_QUERY_RESULT, &n);
     return n;
 }
 

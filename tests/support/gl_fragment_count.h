@@ -11,6 +11,10 @@ public:
     bool begin();
     // Fragments since begin; waits for the GL to finish them.
     double end();
+    // end in two halves: stop counting now, read the count later (after
+    // other work, so that the wait for it costs nothing).
+    void stop();
+    double result();
 
 private:
     GLuint query_ = 0;
