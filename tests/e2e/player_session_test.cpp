@@ -357,7 +357,11 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
         EXPECT_TRUE(countdown) << "the countdown was over before Esc";
         for (int i = 0; i < 5; ++i) {
             sleepSeconds(0.1);
-            EXPECT_NE(classify(grabScreen()), Screen::Pause) << "Esc paused during the countdown";
+            const Shot shot = grabScreen();
+            const bool pauseShown = classify(shot) == Screen::Pause;
+            EXPECT_FALSE(pauseShown) << "Esc paused during the countdown";
+            // Kept for a look at what was taken for the pause screen.
+            if (pauseShown) keep(shot, "13-countdown-after-esc-" + std::to_string(i));
         }
         int32_t screen = -1;
         memory.get("screenId", &screen);
