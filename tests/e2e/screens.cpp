@@ -85,9 +85,13 @@ Screen classify(const Shot& shot) {
     // The large captions stand at overlay y 350 (career, pause) and the
     // options' first row at y 450, counted from the bottom.
     const bool careerCaption = count(shot, {270, 228, 345, 254}, isWhiteText) > 20;
+    // "Pause" is short: its letters stand in the middle only. Without this a
+    // dark blue car low in a race frame passes for the pause screen's buttons.
+    const bool pauseCaption = count(shot, {350, 226, 450, 254}, isWhiteText) > 20;
     const bool optionRows = count(shot, {250, 135, 420, 153}, isWhiteText) > 30;
     if (bottom == bits(1, 1, 1, 1, 0)) return Screen::MainMenu;
-    if (bottom == bits(0, 1, 1, 1, 0)) return careerCaption ? Screen::CareerMenu : Screen::Pause;
+    if (bottom == bits(0, 1, 1, 1, 0) && careerCaption) return Screen::CareerMenu;
+    if (bottom == bits(0, 1, 1, 1, 0) && pauseCaption) return Screen::Pause;
     if (bottom == bits(1, 1, 1, 1, 1)) return Screen::Garage;
     if (bottom == bits(1, 0, 0, 0, 0) && top == bits(1, 0, 1, 0, 1)) return Screen::Tuning;
     if (bottom == bits(1, 0, 0, 0, 1)) {
