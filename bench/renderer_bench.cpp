@@ -56,10 +56,7 @@ struct RaceScene {
         context = new testsupport::GlContext(1024, 768);
         if (!context->ok() || !rendererscene::startRenderer()) return;
         loadMenuAssets();
-        screenId = GameScreen::Race;
-        careerRace = 0;
-        careerRewardPending = 0;
-        loadTrack(1);
+        rendererscene::loadQuickRace(1);
         if (!cars[0].body) return;
         frameTime = 1.0f;
         for (int i = 0; i < 40; ++i) stepRace();

@@ -277,12 +277,7 @@ TEST_F(CarsSheet, EachCarReadsFromBehindAtRaceDistance) {
     // The garage's three-quarter views first, for the sheet of every view.
     std::vector<Picture> garagePics;
     for (int k = 0; k < kSheetCars; ++k) garagePics.push_back(scaled(garageShot(k, 80), 2, 1));
-    selectedCar = 0;
-
-    screenId = GameScreen::Race;
-    careerRewardPending = 0;
-    careerRace = 0;
-    ASSERT_TRUE(loadTrack(1));
+    ASSERT_TRUE(loadQuickRace(1));
     ASSERT_NE(cars[0].body, nullptr);
     // Let the cars settle on their suspension, held by the countdown.
     frameTime = 1.0f;

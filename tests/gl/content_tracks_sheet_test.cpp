@@ -134,11 +134,7 @@ TEST_F(ContentTracksSheet, FiveCompetitionsLookApartAndEveryShotIsLit) {
     Shot shots[kCircuits][2];
     std::string rows;
     for (int n = 1; n <= kCircuits; ++n) {
-        screenId = GameScreen::Race;
-        careerRewardPending = 0;
-        careerRace = 0;
-        selectedCar = 0;
-        ASSERT_TRUE(loadTrack(n)) << "track " << n;
+        ASSERT_TRUE(loadQuickRace(n)) << "track " << n;
         ASSERT_NE(cars[0].body, nullptr);
         ASSERT_GT(routePointCount, 4);
         for (int view = 0; view < 2; ++view) {
@@ -225,11 +221,7 @@ double sceneryShare(const std::vector<unsigned char>& with, const std::vector<un
 TEST_F(ContentTracksSheet, SceneryStandsOutAtNight) {
     double looks[5] = {0, 0, 0, 0, 0};
     for (int n = 1; n <= kCircuits; ++n) {
-        screenId = GameScreen::Race;
-        careerRewardPending = 0;
-        careerRace = 0;
-        selectedCar = 0;
-        ASSERT_TRUE(loadTrack(n)) << "track " << n;
+        ASSERT_TRUE(loadQuickRace(n)) << "track " << n;
         // The same display model without its scenery, made before any draw.
         Ms3dModel* whole = trackVisualModel;
         Ms3dModel bare;

@@ -133,11 +133,7 @@ protected:
     void SetUp() override {
         RendererFrames::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screenId = GameScreen::Race;
-        careerRewardPending = 0;
-        careerRace = 0;
-        selectedCar = 0;
-        loadTrack(1);
+        loadQuickRace(1);
         ASSERT_NE(cars[0].body, nullptr);
         ASSERT_GT(lampCount, 0);
         ASSERT_GT(routePointCount, 4);

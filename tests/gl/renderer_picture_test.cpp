@@ -176,11 +176,7 @@ protected:
         markerClock = 0;
         // The computer cars' models are drawn at random too.
         std::srand(2025);
-        screenId = GameScreen::Race;
-        careerRewardPending = 0;
-        careerRace = 0;
-        selectedCar = 0;
-        loadTrack(1);
+        loadQuickRace(1);
         EXPECT_NE(cars[0].body, nullptr);
         if (!cars[0].body) return {};
         frameTime = 1.0f;

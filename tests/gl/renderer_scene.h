@@ -10,8 +10,12 @@
 
 #include "graphics/render_targets.h"
 #include "graphics/renderer.h"
+#include "menus/game_screen.h"
 #include "physics/physics.h"
+#include "race/career.h"
 #include "race/chase_camera.h"
+#include "race/race_state.h"
+#include "shell/race_session.h"
 #include "shell/settings.h"
 #include "vehicles/car.h"
 
@@ -28,6 +32,16 @@ inline bool startRenderer() {
     postTargetSize[1] = 512;
     glViewport(0, 0, 1024, 768);
     return initRenderer();
+}
+
+// A quick race on the track, the player in the first car, loaded by the
+// game's own routine; false when the track was refused.
+inline bool loadQuickRace(int32_t track) {
+    screenId = GameScreen::Race;
+    careerRewardPending = 0;
+    careerRace = 0;
+    selectedCar = 0;
+    return loadTrack(track);
 }
 
 // Eye and target of a camera of the test's own: the values the lamp selection,
