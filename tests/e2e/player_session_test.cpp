@@ -334,7 +334,9 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     EXPECT_TRUE(markerSeen_) << "no checkpoint marker in the race";
     ASSERT_TRUE(results_.ok());
     EXPECT_GT(count(results_, {280, 288, 600, 314}, isWhiteText), 150) << "no results text";
-    const bool newCarLine = count(results_, {235, 330, 560, 354}, isWhiteText) > 100;
+    // Lit exhaust smoke behind the car can pass for white letters; only the
+    // letters' cores are that bright.
+    const bool newCarLine = count(results_, {235, 330, 560, 354}, isTextCore) > 100;
     waitFor(Screen::Garage, 20, "10-garage-after-race");
 
     // The money paid shows on the tuning screen.

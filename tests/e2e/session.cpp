@@ -131,6 +131,7 @@ PrivateDisplay::~PrivateDisplay() {
 
 bool isNavy(const uint8_t* p) { return p[2] - p[0] >= 18 && p[2] >= 30 && p[0] <= 40 && p[2] <= 120; }
 bool isWhiteText(const uint8_t* p) { return p[0] >= 180 && p[1] >= 180 && p[2] >= 180; }
+bool isTextCore(const uint8_t* p) { return p[0] >= 220 && p[1] >= 220 && p[2] >= 220; }
 bool isRedText(const uint8_t* p) { return p[0] >= 150 && p[1] <= 70 && p[2] <= 70; }
 bool isMarkerYellow(const uint8_t* p) {
     const int r = p[0], g = p[1], b = p[2];

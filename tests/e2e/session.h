@@ -42,6 +42,7 @@ struct Box {
 using PixelTest = bool (*)(const uint8_t* rgb);
 bool isNavy(const uint8_t* p);        // the fill of a menu button
 bool isWhiteText(const uint8_t* p);   // white letters
+bool isTextCore(const uint8_t* p);    // the cores of white letters, brighter than lit smoke or dust
 bool isRedText(const uint8_t* p);     // red letters (a competition not yet open)
 bool isMarkerYellow(const uint8_t* p);  // the checkpoint marker
 

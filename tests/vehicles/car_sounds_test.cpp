@@ -231,9 +231,13 @@ TEST_F(CarSounds, RaceSetUpStartsTheLoopsSilentAndTheEndStopsThem) {
                                   CarSound::EngineCoast, CarSound::Skid, CarSound::Wind};
         for (CarSound s : loops) {
             EXPECT_EQ(log.count(Op::Play, s) > 0, on) << static_cast<int>(s);
-            if (on) EXPECT_FLOAT_EQ(log.last(Op::Gain, s), 0) << static_cast<int>(s);
+            if (on) {
+                EXPECT_FLOAT_EQ(log.last(Op::Gain, s), 0) << static_cast<int>(s);
+            }
         }
-        if (!on) EXPECT_EQ(log.count(Op::Play), 0);
+        if (!on) {
+            EXPECT_EQ(log.count(Op::Play), 0);
+        }
         log = Recorder();
         stopRaceSounds();
         for (CarSound s : loops) EXPECT_EQ(log.count(Op::Stop, s), 1) << static_cast<int>(s);
