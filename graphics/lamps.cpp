@@ -1,5 +1,7 @@
 #include "graphics/lamps.h"
 
+#include <cmath>
+
 #include <GL/gl.h>
 
 #include "assets/bmp_textures.h"
@@ -162,8 +164,11 @@ void uploadLightVectors() {
     const GLint directions[4] = {lightUniforms.lightOri, lightUniforms.light2Ori, lightUniforms.light3Ori,
                                  lightUniforms.light4Ori};
     for (int k = 0; k < 4; ++k) {
+        // Normalised once here rather than for every pixel in the shader.
         const Vector3& d = objectSpaceLights.direction[k];
-        uniform3f(directions[k], d.x, d.y, d.z);
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float scale = length > 0 ? 1 / length : 0;
+        uniform3f(directions[k], d.x * scale, d.y * scale, d.z * scale);
     }
     const Vector3& e = objectSpaceLights.eye;
     uniform3f(lightUniforms.cameraOri, e.x, e.y, e.z);

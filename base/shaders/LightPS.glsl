@@ -42,15 +42,18 @@ const float lampGain = 1.6;
 
 vec3 lamp(vec3 n, vec4 position, vec4 color, vec3 axis, int focus)
 {
+    // The squared distance gives both the direction and the fade, so no
+    // square root or division per lamp; the game hands the axis in as a unit
+    // vector.
     vec3 toLight = position.xyz - objectPosition;
-    float distance = length(toLight);
-    vec3 l = toLight / max(distance, 0.0001);
+    float distance2 = dot(toLight, toLight);
+    vec3 l = toLight * inversesqrt(max(distance2, 1.0e-8));
     float facing = max(dot(n, l), 0.0);
     // The cone: cosine off the lamp's axis raised to a third of the focus,
     // a pool about twice as wide as the lamp is high.
-    float cosine = max(dot(-l, normalize(axis)), 0.0);
+    float cosine = max(-dot(l, axis), 0.0);
     float cone = pow(cosine, 0.3 * float(focus));
-    float fade = 1.0 / (1.0 + 3.0 * (distance * distance) / (lampReach * lampReach));
+    float fade = 1.0 / (1.0 + distance2 * (3.0 / (lampReach * lampReach)));
     return color.rgb * (lampGain * facing * cone * fade);
 }
 
