@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "assets/mesh_model.h"
 #include "graphics/lamps.h"
+#include "graphics/shader_programs.h"
 #include "math/modelview_inverse.h"
 #include "menus/game_screen.h"
+#include "platform/gl_entry_points.h"
 #include "race/chase_camera.h"
 
 namespace {
@@ -216,6 +219,41 @@ TEST(TransformLights, ModelTranslationMovesLightsTheOtherWay) {
     EXPECT_NEAR(objectSpaceLights.eye.z, -99, 1e-3);
     EXPECT_NEAR(objectSpaceLights.position[4].x, 50, 1e-2) << "the fifth light moves as a point too";
     EXPECT_NEAR(objectSpaceLights.position[4].z, 500, 1e-2);
+}
+
+// The shader takes each lamp's axis as a unit vector: a model matrix that
+// scales, or any other long or short axis, must reach it normalised.
+struct Uniform3 {
+    GLint location;
+    float x, y, z;
+};
+std::vector<Uniform3> uploaded3;
+void GLAPIENTRY recordUniform3(GLint location, GLfloat x, GLfloat y, GLfloat z) { uploaded3.push_back({location, x, y, z}); }
+
+TEST(UploadLightVectors, LampAxesArriveAsUnitVectors) {
+    const ShaderEntryPoints saved = shaderEntryPoints;
+    const LightUniforms savedLocations = lightUniforms;
+    shaderEntryPoints.glUniform3fARB = recordUniform3;
+    lightUniforms.lightOri = 11;
+    lightUniforms.light2Ori = 12;
+    lightUniforms.light3Ori = 13;
+    lightUniforms.light4Ori = 14;
+    const Vector3 axes[4] = {Vector3(0, -3, 0), Vector3(0, -0.25f, 0), Vector3(3, -4, 0), Vector3(0, 0, 0)};
+    const Vector3 expected[4] = {Vector3(0, -1, 0), Vector3(0, -1, 0), Vector3(0.6f, -0.8f, 0), Vector3(0, 0, 0)};
+    for (int k = 0; k < 4; ++k) objectSpaceLights.direction[k] = axes[k];
+    uploaded3.clear();
+    uploadLightVectors();
+    shaderEntryPoints = saved;
+    lightUniforms = savedLocations;
+    for (int k = 0; k < 4; ++k) {
+        const Uniform3* got = nullptr;
+        for (const Uniform3& u : uploaded3)
+            if (u.location == 11 + k) got = &u;
+        ASSERT_NE(got, nullptr) << "lamp " << k;
+        EXPECT_NEAR(got->x, expected[k].x, 1e-6) << "lamp " << k;
+        EXPECT_NEAR(got->y, expected[k].y, 1e-6) << "lamp " << k;
+        EXPECT_NEAR(got->z, expected[k].z, 1e-6) << "lamp " << k << " (a zero axis stays zero, not NaN)";
+    }
 }
 
 }  // namespace
