@@ -1,7 +1,5 @@
 #include "graphics/lamps.h"
 
-#include <cmath>
-
 #include <GL/gl.h>
 
 #include "assets/bmp_textures.h"
@@ -166,7 +164,7 @@ void uploadLightVectors() {
     for (int k = 0; k < 4; ++k) {
         // Normalised once here rather than for every pixel in the shader.
         const Vector3& d = objectSpaceLights.direction[k];
-        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float length = d.length();
         const float scale = length > 0 ? 1 / length : 0;
         uniform3f(directions[k], d.x * scale, d.y * scale, d.z * scale);
     }
