@@ -13,7 +13,11 @@ std::string dataPath(const char* path) {
     std::string p = path ? path : "";
     for (char& c : p)
         if (c == '\\') c = '/';
-    return p;
+    // ".\base\menu.inf" and "base/career.inf" name files alike; messages
+    // should write them alike too.
+    size_t start = 0;
+    while (p.compare(start, 2, "./") == 0 && p.size() > start + 2) start += 2;
+    return p.substr(start);
 }
 
 FILE* openDataFile(const char* path, const char* mode) {
@@ -74,11 +78,13 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
-bool saveFailed(const std::string& path, const std::string& target, int error) {
-    if (target.empty() || target == path)
-        std::fprintf(stderr, "korvessa: cannot save %s: %s\n", path.c_str(), std::strerror(error));
+// One line on standard error: the path whose step failed, and for a step
+// on a link's target or the temporary file, the file being saved.
+bool saveFailed(const std::string& name, const std::string& failed, int error) {
+    if (failed == name)
+        std::fprintf(stderr, "korvessa: cannot save %s: %s\n", name.c_str(), std::strerror(error));
     else
-        std::fprintf(stderr, "korvessa: cannot save %s (link to %s): %s\n", path.c_str(), target.c_str(),
+        std::fprintf(stderr, "korvessa: cannot save %s (for %s): %s\n", failed.c_str(), name.c_str(),
                      std::strerror(error));
     return false;
 }
@@ -88,23 +94,33 @@ bool saveFailed(const std::string& path, const std::string& target, int error) {
 bool replaceDataFile(const char* path, const void* data, size_t size) {
     const std::string name = dataPath(path);
     const std::string target = followLinks(name);
-    if (target.empty()) return saveFailed(name, target, errno);
+    if (target.empty()) return saveFailed(name, name, errno);
     // One fixed temporary name per file: a save killed part-way leaves at most
-    // this one behind, and the next save truncates and reuses it.
+    // this one behind. Whatever stands there (a file, a link planted or left
+    // by anything) is removed, never followed, or no save could succeed again.
     const std::string temp = target + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return saveFailed(name, target, errno);
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT) return saveFailed(name, temp, errno);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return saveFailed(name, temp, errno);
+    // The new file keeps the permission bits of the one it replaces, so a
+    // private save stays private; a first save gets 0644 under the umask.
+    bool ok = true;
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ok = fchmod(fd, old.st_mode & 0777) == 0;
+    ok = ok && writeAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = errno;
+    if (!ok) {
+        unlink(temp.c_str());
+        return saveFailed(name, temp, error);
     }
-    if (ok) return true;
-    unlink(temp.c_str());
-    return saveFailed(name, target, error);
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        unlink(temp.c_str());
+        return saveFailed(name, target, error);
+    }
+    return true;
 }

@@ -10,7 +10,8 @@
 // career, route points, spawn points), one at a time; null between reads.
 extern FILE* dataFile;
 
-// The path with every backslash turned into a slash.
+// The path with every backslash turned into a slash and any leading "./"
+// dropped: the one way the game writes a data file's path, in messages too.
 std::string dataPath(const char* path);
 
 // fopen of dataPath(path); nullptr when it cannot be opened.
@@ -21,7 +22,9 @@ bool readDataFile(const char* path, std::vector<uint8_t>& bytes);
 
 // Replaces the file whole: the bytes go to NAME.tmp in the same folder, which is
 // then renamed over the old one, so a crash or a full disk never leaves a
-// half-written file. When NAME is a symbolic link, the file it names is replaced
-// and the link kept. True when the new content is in place; otherwise one line
-// on standard error names the file and the reason, and the old file is as it was.
+// half-written file. A stale NAME.tmp of any kind is removed first, never
+// followed. The new file keeps the old one's permission bits. When NAME is a
+// symbolic link, the file it names is replaced and the link kept. True when the
+// new content is in place; otherwise one line on standard error names the path
+// whose step failed and the reason, and the old file is as it was.
 bool replaceDataFile(const char* path, const void* data, size_t size);

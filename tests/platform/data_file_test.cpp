@@ -37,20 +37,85 @@ std::map<std::string, std::string> folder(const std::string& dir) {
     return entries;
 }
 
-int lineCount(const std::string& text) {
-    int n = 0;
-    for (char c : text) n += c == '\n';
-    return n;
+// Whatever a stale temporary is, the save clears it without following it and
+// goes on; nothing it could point at is touched.
+TEST(ReplaceDataFile, StaleTemporaryOfAnyKindIsRemovedAndTheSaveGoesOn) {
+    struct Case {
+        const char* name;
+        void (*plant)();  // makes base/career.inf.tmp
+    } cases[] = {
+        {"a file longer than the new content",
+         [] { ASSERT_TRUE(writeFile("base/career.inf.tmp", std::string(900, 's').data(), 900)); }},
+        {"a read-only file",
+         [] {
+             ASSERT_TRUE(writeFile("base/career.inf.tmp", "s", 1));
+             chmod("base/career.inf.tmp", 0400);
+         }},
+        {"a link to a file elsewhere", [] { fs::create_symlink("../victim/file", "base/career.inf.tmp"); }},
+        {"a link to nothing", [] { fs::create_symlink("../victim/none", "base/career.inf.tmp"); }},
+        {"a link to a folder", [] { fs::create_symlink("../victim", "base/career.inf.tmp"); }},
+        {"a link to itself", [] { fs::create_symlink("career.inf.tmp", "base/career.inf.tmp"); }},
+    };
+    const std::string old(492, 'o'), fresh(492, 'n'), victim(50, 'v');
+    for (const Case& c : cases) {
+        ScopedWorkDir dir("save-stale");
+        ASSERT_TRUE(writeFile("base/career.inf", old.data(), old.size()));
+        ASSERT_TRUE(writeFile("victim/file", victim.data(), victim.size()));
+        c.plant();
+        const std::map<std::string, std::string> victimBefore = folder("victim");
+
+        EXPECT_TRUE(save("base/career.inf", fresh)) << c.name;
+        EXPECT_EQ(folder("base"), (std::map<std::string, std::string>{{"career.inf", fresh}})) << c.name;
+        EXPECT_EQ(folder("victim"), victimBefore) << c.name << ": the save wrote through the stale link";
+        // And the next save is as good as the first.
+        EXPECT_TRUE(save("base/career.inf", old)) << c.name;
+        EXPECT_EQ(folder("base"), (std::map<std::string, std::string>{{"career.inf", old}})) << c.name;
+    }
 }
 
-TEST(ReplaceDataFile, StaleTemporaryFileIsOverwrittenAndGone) {
-    ScopedWorkDir dir("save-stale");
-    const std::string old(24, 'o'), stale(100, 's'), fresh(24, 'n');
-    ASSERT_TRUE(writeFile("base/menu.inf", old.data(), old.size()));
-    // What a save killed before its rename leaves, longer than the new content.
-    ASSERT_TRUE(writeFile("base/menu.inf.tmp", stale.data(), stale.size()));
-    ASSERT_TRUE(save(".\\base\\menu.inf", fresh));
-    EXPECT_EQ(folder("base"), (std::map<std::string, std::string>{{"menu.inf", fresh}}));
+// A save keeps the permission bits of the file it replaces, through a link
+// too; a first save makes the file 0644 under the umask.
+TEST(ReplaceDataFile, NewFileKeepsTheModeOfTheOneItReplaces) {
+    struct Case {
+        const char* name;
+        int oldMode;  // -1: no file yet
+        mode_t umaskBits;
+        bool throughLink;
+        int expected;
+    } cases[] = {
+        {"private", 0600, 022, false, 0600},
+        {"group-readable", 0640, 022, false, 0640},
+        {"read-only for all", 0444, 022, false, 0444},
+        {"world-readable", 0644, 077, false, 0644},
+        {"private, saved through a link", 0600, 022, true, 0600},
+        {"first save", -1, 022, false, 0644},
+        {"first save under a private umask", -1, 077, false, 0600},
+    };
+    const std::string old(24, 'o'), fresh(24, 'n');
+    for (const Case& c : cases) {
+        ScopedWorkDir dir("save-mode");
+        fs::create_directories("base");
+        const char* file = c.throughLink ? "base/real.inf" : "base/menu.inf";
+        if (c.throughLink) fs::create_symlink("real.inf", "base/menu.inf");
+        if (c.oldMode >= 0) {
+            ASSERT_TRUE(writeFile(file, old.data(), old.size()));
+            ASSERT_EQ(chmod(file, static_cast<mode_t>(c.oldMode)), 0);
+        }
+        const mode_t before = umask(c.umaskBits);
+        const bool saved = save(".\\base\\menu.inf", fresh);
+        umask(before);
+
+        ASSERT_TRUE(saved) << c.name;
+        struct stat st;
+        ASSERT_EQ(stat(file, &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.expected))
+            << c.name << ": mode " << std::oct << (st.st_mode & 07777);
+        EXPECT_EQ(readFile(file), fresh) << c.name;
+        if (c.throughLink) {
+            EXPECT_TRUE(fs::is_symlink("base/menu.inf")) << c.name;
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(std::string(file) + ".tmp"))) << c.name;
+    }
 }
 
 // A child saves two files in a loop, alternating two contents each, until it is
@@ -193,17 +258,36 @@ TEST(ReplaceDataFile, FailedSaveSaysWhyInOneLineAndKeepsTheOldFile) {
         void (*prepare)();
         void (*arrange)();
         int error;
+        const char* failed;  // the path the line names
     } cases[] = {
-        {"read-only folder", "base/menu.inf", dropRoot, [] { chmod("base", 0555); }, EACCES},
-        {"write cut short", "base/menu.inf", smallFileLimit, nullptr, EFBIG},
+        {"read-only folder", "base/menu.inf", dropRoot, [] { chmod("base", 0555); }, EACCES,
+         "base/menu.inf.tmp (for base/menu.inf)"},
+        {"read-only folder, the game's own spelling", ".\\base\\menu.inf", dropRoot, [] { chmod("base", 0555); },
+         EACCES, "base/menu.inf.tmp (for base/menu.inf)"},
+        {"write cut short", "base/menu.inf", smallFileLimit, nullptr, EFBIG, "base/menu.inf.tmp (for base/menu.inf)"},
         {"links in a loop", "base/menu.inf", nullptr,
          [] {
              fs::remove("base/menu.inf");
              fs::create_symlink("other.inf", "base/menu.inf");
              fs::create_symlink("menu.inf", "base/other.inf");
          },
-         ELOOP},
-        {"no folder", "gone/menu.inf", nullptr, nullptr, ENOENT},
+         ELOOP, "base/menu.inf"},
+        {"a folder where the file should be", "base/menu.inf", nullptr,
+         [] {
+             fs::remove("base/menu.inf");
+             fs::create_directories("base/menu.inf");
+         },
+         EISDIR, "base/menu.inf"},
+        {"a link to a file in a read-only folder", "base/menu.inf", dropRoot,
+         [] {
+             fs::remove("base/menu.inf");
+             fs::create_symlink("../locked/menu.inf", "base/menu.inf");
+             fs::create_directories("locked");
+             ASSERT_TRUE(writeFile("locked/menu.inf", "o", 1));
+             chmod("locked", 0555);
+         },
+         EACCES, "base/../locked/menu.inf.tmp (for base/menu.inf)"},
+        {"no folder", "gone/menu.inf", nullptr, nullptr, ENOENT, "gone/menu.inf.tmp (for gone/menu.inf)"},
     };
     const std::string old(24, 'o'), fresh(1024, 'n');
     for (const Case& c : cases) {
@@ -215,13 +299,12 @@ TEST(ReplaceDataFile, FailedSaveSaysWhyInOneLineAndKeepsTheOldFile) {
 
         const Outcome o = saveInChild(c.path, fresh, c.prepare);
         chmod("base", 0755);
+        chmod("locked", 0755);
         ASSERT_NE(o.exit, 3) << c.name << ": the child did not end by itself";
         ASSERT_NE(o.exit, 2) << c.name << ": the fixture could not be set up";
         EXPECT_EQ(o.exit, 1) << c.name << ": the save claimed success";
-        EXPECT_EQ(lineCount(o.stderrText), 1) << c.name << ": " << o.stderrText;
-        EXPECT_EQ(o.stderrText.back(), '\n') << c.name;
-        EXPECT_NE(o.stderrText.find(c.path), std::string::npos) << c.name << ": " << o.stderrText;
-        EXPECT_NE(o.stderrText.find(std::strerror(c.error)), std::string::npos) << c.name << ": " << o.stderrText;
+        EXPECT_EQ(o.stderrText, std::string("korvessa: cannot save ") + c.failed + ": " + std::strerror(c.error) + "\n")
+            << c.name;
         EXPECT_EQ(folder("base"), before) << c.name << ": the old file changed or a temporary file stayed";
     }
 }

@@ -126,7 +126,7 @@ TEST_F(CareerFile, NewCareerWithoutAWritableFolderStillResets) {
     EXPECT_EQ(money, 250);
     EXPECT_EQ(carUnlocked[3], 0);
     EXPECT_FALSE(std::filesystem::exists("base/career.inf"));
-    EXPECT_EQ(said, std::string("korvessa: cannot save base/career.inf: ") + std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(said, std::string("korvessa: cannot save base/career.inf.tmp (for base/career.inf): ") + std::strerror(ENOENT) + "\n");
 }
 
 TEST_F(CareerFile, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {

@@ -159,7 +159,7 @@ TEST_F(SettingsFile, UnwritableFolderIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(saveSettingsFile("missing-folder/menu.inf"));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(std::filesystem::exists("missing-folder"));
-    EXPECT_EQ(said, std::string("korvessa: cannot save missing-folder/menu.inf: ") + std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(said, std::string("korvessa: cannot save missing-folder/menu.inf.tmp (for missing-folder/menu.inf): ") + std::strerror(ENOENT) + "\n");
 }
 
 TEST_F(SettingsFile, SaveThroughALinkWritesItsTargetAndKeepsTheLink) {
