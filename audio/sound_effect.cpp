@@ -1,9 +1,12 @@
 #include "audio/sound_effect.h"
 
+#include "audio/sound_file_faults.h"
 #include "audio/wav_samples.h"
 
 SoundEffect& SoundEffect::load(const char* path, bool loop) {
-    WavSamples wav = readWavSamples(path);
+    std::string problem;
+    WavSamples wav = readWavSamples(path, &problem);
+    if (!problem.empty()) nameUnplayableSound(path, problem);
     samples = wav.data;
     format = wav.format;
     size = wav.size;

@@ -14,9 +14,10 @@ struct SoundEffect {
     ALuint alSource;   // the source this effect owns
     ALuint alBuffer;   // the buffer this effect owns; never shared
 
-    // Reads path (a missing or damaged file gives a silent effect), makes the
-    // source and buffer; pitch 1, looping from loop, gain at most 1,
-    // maximum distance 8, reference distance 10. Returns *this.
+    // Reads path (a missing or damaged file gives a silent effect and is named
+    // on standard error), makes the source and buffer; pitch 1, looping from
+    // loop, gain at most 1, maximum distance 8, reference distance 10.
+    // Returns *this.
     SoundEffect& load(const char* path, bool loop);
     // Starts from the beginning, also when already playing.
     void play();

@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "audio/al_errors.h"
+#include "audio/sound_file_faults.h"
 #include "audio/wav_samples.h"
 #include "platform/data_file.h"
 
@@ -85,14 +88,20 @@ SoundSource::SoundSource()
       streamBuffers{0, 0},
       pieceBytes(0),
       damaged(false),
-      finished(false) {}
+      finished(false),
+      faultNamed(false) {}
 
 SoundSource::~SoundSource() {}
 
 bool SoundSource::load(const std::string& path, bool loop_, bool stream) {
+    loadedPath = path;
+    faultNamed = false;
     {
-        std::ifstream probe(dataPath(path.c_str()), std::ios::binary);
-        if (!probe) {
+        FILE* probe = openDataFile(path.c_str(), "rb");
+        if (probe) {
+            std::fclose(probe);
+        } else {
+            nameFault(std::strerror(errno));
             // Callers set the gain through source every frame whatever the
             // result; a live silent source keeps that from raising an error
             // that some later check would report.
@@ -129,7 +138,14 @@ bool SoundSource::load(const std::string& path, bool loop_, bool stream) {
         streaming = stream;
         return loadOgg(path, stream);
     }
+    nameFault("its name ends neither in .wav nor in .ogg");
     return false;
+}
+
+void SoundSource::nameFault(const std::string& reason) {
+    if (faultNamed) return;
+    faultNamed = true;
+    nameUnplayableSound(loadedPath, reason);
 }
 
 bool SoundSource::loadWav(const std::string& path) {
@@ -138,9 +154,18 @@ bool SoundSource::loadWav(const std::string& path) {
     if (const CachedBuffer* found = findCachedBuffer(path)) {
         scratch = *found;
     } else {
+        std::string problem;
+        WavSamples wav = readWavSamples(path.c_str(), &problem);
+        if (!problem.empty()) {
+            // Nothing to cache: the next load of the name tries the file again.
+            nameFault(problem);
+            return false;
+        }
         alGenBuffers(1, &scratch.buffer);
-        if (!checkAlError()) return false;
-        WavSamples wav = readWavSamples(path.c_str());
+        if (!checkAlError()) {
+            releaseWavSamples(wav);
+            return false;
+        }
         scratch.format = wav.format;
         scratch.frequency = wav.frequency;
         alBufferData(scratch.buffer, wav.format, wav.data, wav.size, wav.frequency);
@@ -177,7 +202,9 @@ bool SoundSource::loadOgg(const std::string& path, bool stream) {
     decoder = new OggVorbis_File();
     fileStream.open(dataPath(path.c_str()), std::ios::binary);
     const ov_callbacks callbacks = {streamRead, streamSeek, streamClose, streamTell};
-    if (ov_open_callbacks(&fileStream, decoder, nullptr, 0, callbacks) < 0) {
+    const int opened = ov_open_callbacks(&fileStream, decoder, nullptr, 0, callbacks);
+    if (opened < 0) {
+        nameFault(vorbisErrorText(opened));
         // The failed open has cleared the decoder itself; without it there is
         // nothing a refill could read.
         delete decoder;
@@ -191,6 +218,8 @@ bool SoundSource::loadOgg(const std::string& path, bool stream) {
     // OpenAL's plain formats hold one or two channels; more would be played
     // as stereo frames of the wrong size.
     if (!info || info->channels < 1 || info->channels > 2) {
+        nameFault(info ? std::to_string(info->channels) + " channels; only mono and stereo can play"
+                       : "it holds no stream information");
         ov_clear(decoder);
         delete decoder;
         decoder = nullptr;
@@ -236,6 +265,7 @@ bool SoundSource::loadOgg(const std::string& path, bool stream) {
             if (stream && i == 0 && decoded == 0) {
                 // Nothing decodes from the start: a damaged file, refused like
                 // one that is not Ogg; the source stays, silent.
+                nameFault("no sound could be decoded from it");
                 releaseStreamBuffers();
                 ov_clear(decoder);
                 delete decoder;
@@ -284,6 +314,8 @@ bool SoundSource::fillBufferCounted(ALuint buffer, ALuint bytes, ALuint* decoded
             break;
         }
         if (got < 0) {
+            // Once per load: a damaged stream goes on to its end, silent.
+            nameFault(vorbisErrorText(static_cast<int>(got)));
             damaged = true;
             if (++errorsInRow >= maxReadErrorsInRow) {
                 ended = true;

@@ -38,7 +38,8 @@ public:
     // Loads by extension: "WAV" whole, "OGG" whole or streamed. False when the
     // file does not open, the extension is another, or the data cannot be read:
     // an Ogg of more than two channels, or a stream whose first decode gives
-    // nothing, is refused like a file that is not Ogg. After a failure source
+    // nothing, is refused like a file that is not Ogg. A file that cannot be
+    // opened or decoded is named on standard error. After a failure source
     // still names a silent source whenever OpenAL gave one, so gains, play and
     // rewind through it stay harmless. Close first before loading again.
     bool load(const std::string& path, bool loop, bool stream);
@@ -83,6 +84,8 @@ private:
     bool seekToStart();
     // Deletes the stream's buffers and takes them out of the cache.
     void releaseStreamBuffers();
+    // Names the loaded file as unplayable, once per load.
+    void nameFault(const std::string& reason);
 
     ALuint streamBuffers[2]; // a stream's own buffers; 0 when there are none
     // Bytes decoded since the piece last started from the beginning.
@@ -93,6 +96,8 @@ private:
     bool damaged;
     // A damaged piece has reached its end: nothing is decoded from it again.
     bool finished;
+    std::string loadedPath; // as given to the last load
+    bool faultNamed;        // the last load's file has been named as unplayable
 };
 
 // Characters after the last "." upper-cased; empty when there is no ".".

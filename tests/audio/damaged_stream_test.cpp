@@ -77,6 +77,7 @@ TEST_F(DamagedStreamTest, AStreamThatFailsPartWayPlaysWhatItDecodedOnceThenEnds)
     const std::string onePass = decodeOgg(dir + "/holed.ogg");
     ASSERT_FALSE(onePass.empty());
     ASSERT_LT(onePass.size(), decodeOgg(dir + "/good.ogg").size()) << "fixture: a page's worth is missing";
+    testing::internal::CaptureStderr();
     for (const bool loop : {true, false}) {
         SCOPED_TRACE(loop ? "looping" : "once");
         resetAlRecord();
@@ -105,6 +106,9 @@ TEST_F(DamagedStreamTest, AStreamThatFailsPartWayPlaysWhatItDecodedOnceThenEnds)
         s.close();
         EXPECT_EQ(cacheEntriesNamed(dir + "/holed.ogg"), 0u);
     }
+    // Named when the damage is met, and only once over both loads.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "korvessa: cannot play " + dir + "/holed.ogg: its data is damaged part-way\n");
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
     EXPECT_TRUE(boxes->boxes().empty());
 }
@@ -186,9 +190,13 @@ TEST_F(DamagedStreamTest, WavEffectsOfMoreThanTwoChannelsAreSilent) {
         // The sound source's WAV path shares the loader and its refusal.
         bufferCache.clear();
         SoundSource s;
-        s.load(dir + "/fx.wav", false, false);
-        EXPECT_EQ(bufferInt(static_cast<ALuint>(sourceInt(s.source, AL_BUFFER)), AL_SIZE),
-                  c.loads ? frames * c.channels * 2 : 0);
+        EXPECT_EQ(s.load(dir + "/fx.wav", false, false), c.loads);
+        const ALuint buffer = static_cast<ALuint>(sourceInt(s.source, AL_BUFFER));
+        if (c.loads) {
+            EXPECT_EQ(bufferInt(buffer, AL_SIZE), frames * c.channels * 2);
+        } else {
+            EXPECT_EQ(buffer, 0u) << "a refused file leaves the source without a buffer";
+        }
         s.close();
     }
     EXPECT_EQ(alGetError(), AL_NO_ERROR);

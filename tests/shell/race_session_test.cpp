@@ -3,7 +3,12 @@
 // menus with the screen, the selection and the career flags.
 #include <gtest/gtest.h>
 
+#include <AL/alc.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
@@ -309,6 +314,53 @@ TEST_F(RaceSession, ABrokenTrackIsRefusedAndTheGameGoesBackToItsMenu) {
             careerRewardPending = 0;
         }
     }
+}
+
+// A damaged race music file is named once, the race goes on silent, and the
+// same file is not named again at the next race.
+TEST_F(RaceSession, DamagedRaceMusicIsNamedOnceAndTheRaceGoesOnSilent) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    ASSERT_NE(device, nullptr) << "no OpenAL device (ALSOFT_DRIVERS=null expected)";
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    ASSERT_TRUE(context && alcMakeContextCurrent(context));
+    testsupport::ScopedWorkDir dir("race-music");
+    ASSERT_TRUE(fixture::writeTrack(1));
+    std::string junk(3000, '\0');
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 2654435761u) >> 13);
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_TRUE(testsupport::writeFile("base/music/" + std::to_string(n) + ".ogg", junk.data(), junk.size()));
+
+    std::srand(5);
+    std::set<std::string> chosen;
+    testing::internal::CaptureStderr();
+    for (int race = 0; race < 8; ++race) {
+        carworld::resetRaceGlobals();
+        fastRaceTrack = 1;
+        screenId = GameScreen::Race;
+        EXPECT_TRUE(loadTrack(1)) << "race " << race;
+        chosen.insert("base/music/" + std::to_string(raceMusicIndex + 1) + ".ogg");
+        EXPECT_EQ(screenId, GameScreen::Race);
+        screenId = GameScreen::MainMenu;
+        unloadTrack();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    // Eight races of four files: some file is chosen twice, and named once.
+    std::vector<std::string> expected, lines;
+    for (const std::string& file : chosen) expected.push_back("korvessa: cannot play " + file + ": it is not Ogg Vorbis");
+    size_t at = 0;
+    while ((at = said.find("korvessa:", at)) != std::string::npos) {
+        const size_t end = said.find('\n', at);
+        lines.push_back(said.substr(at, end - at));
+        at = end;
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected) << said;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "shell/win_main.h"
 #include "support/paths.h"
 #include "writers/ogg.h"
+#include "writers/wav.h"
 
 namespace {
 
@@ -168,9 +169,11 @@ TEST_F(ShellLoop, DestroyWithNothingHeldReportsNothing) {
 // Runs WinMain in a child process (OpenAL and SDL keep process-wide state) in
 // dir with the given sound drivers; returns the exit status, or -1000 when a
 // message box or a shell open happened although the case allows none.
-int runWinMainInChild(const std::string& dir, const char* drivers, bool allowBoxes) {
+// With errFile, its standard error goes there.
+int runWinMainInChild(const std::string& dir, const char* drivers, bool allowBoxes, const std::string& errFile = "") {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!errFile.empty() && !std::freopen(errFile.c_str(), "w", stderr)) _exit(90);
         if (chdir(dir.c_str()) != 0) _exit(90);
         setenv("ALSOFT_DRIVERS", drivers, 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -182,7 +185,9 @@ int runWinMainInChild(const std::string& dir, const char* drivers, bool allowBox
         });
         setDisplayModeHandler(refuseMode);
         setShellOpenRecorder([](const char*, const char*, const char*, const char*, int) -> bool { _exit(92); });
-        _exit(WinMain(nullptr, nullptr, nullptr, 1) & 0xFF);
+        const int code = WinMain(nullptr, nullptr, nullptr, 1);
+        std::fflush(stderr);
+        _exit(code & 0xFF);
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -244,6 +249,74 @@ std::vector<std::string> gameLines(const std::string& text) {
     return lines;
 }
 
+const char* const kEffectFiles[16] = {
+    "en1.wav", "en2.wav", "en3.wav", "en4.wav", "cr0.wav", "cr1.wav", "cr2.wav",   "cr3.wav",
+    "st.wav",  "point.wav", "en_pass.wav", "gear.wav", "nitro.wav", "wind.wav", "menu1.wav", "menu2.wav"};
+
+// The sixteen effects and the menu music the start-up loads, each short and whole.
+void writeStartupSounds(const std::string& dir) {
+    std::filesystem::create_directories(dir + "/base/sound");
+    std::filesystem::create_directories(dir + "/base/music");
+    std::vector<int16_t> click(2205);
+    for (size_t i = 0; i < click.size(); ++i) click[i] = static_cast<int16_t>(8000 * std::sin(0.1 * i));
+    for (const char* name : kEffectFiles) ASSERT_TRUE(basegen::writeWav(dir + "/base/sound/" + name, click, 22050));
+    // A short piece, so that the first buffer is played within moments.
+    std::vector<float> piece(11025);
+    for (size_t i = 0; i < piece.size(); ++i) piece[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+    ASSERT_TRUE(basegen::writeOgg(dir + "/base/music/menu.ogg", piece, 1, 22050, 0.1f, 7));
+}
+
+std::string randomBytes(size_t n, unsigned seed) {
+    std::string bytes(n, '\0');
+    std::srand(seed);
+    for (char& c : bytes) c = static_cast<char>(std::rand() & 0xFF);
+    return bytes;
+}
+
+// A sound file that cannot be played is named in one line; the start-up goes
+// on, silent for that sound.
+TEST(WinMainFailures, UnplayableSoundFilesAreNamedOnceEach) {
+    struct Case {
+        const char* name;
+        const char* file;  // under base/, damaged or removed
+        bool remove;
+        const char* line;  // the start of the one line expected; null: no line
+    } cases[] = {
+        {"all sounds whole", nullptr, false, nullptr},
+        {"menu music missing", "music/menu.ogg", true,
+         "korvessa: cannot play base/music/menu.ogg: No such file or directory"},
+        {"menu music damaged", "music/menu.ogg", false, "korvessa: cannot play base/music/menu.ogg: it is not Ogg Vorbis"},
+        {"an effect damaged", "sound/en1.wav", false, "korvessa: cannot play base/sound/en1.wav: not a WAV file"},
+        {"an effect missing", "sound/menu2.wav", true,
+         "korvessa: cannot play base/sound/menu2.wav: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = testsupport::makeTempDir("badsound");
+        writeStartupSounds(dir);
+        if (c.file) {
+            const std::string path = dir + "/base/" + c.file;
+            if (c.remove) {
+                ASSERT_EQ(std::remove(path.c_str()), 0);
+            } else {
+                const std::string junk = randomBytes(3000, 11);
+                ASSERT_TRUE(testsupport::writeFile(path, junk.data(), junk.size()));
+            }
+        }
+        const std::string errFile = dir + "/stderr.txt";
+        // 0: the start-up went on to the window, which the dummy driver refuses.
+        EXPECT_EQ(runWinMainInChild(dir, "null", true, errFile), 0);
+        const std::vector<std::string> lines = gameLines(testsupport::readFile(errFile));
+        if (!c.line) {
+            EXPECT_TRUE(lines.empty()) << testsupport::readFile(errFile);
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << testsupport::readFile(errFile);
+            EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+        }
+        testsupport::removeTree(dir);
+    }
+}
+
 TEST(WinMainFailures, NoSoundDeviceStartsSilentAndSaysSoInOneLine) {
     struct Case {
         const char* drivers;
@@ -252,11 +325,7 @@ TEST(WinMainFailures, NoSoundDeviceStartsSilentAndSaysSoInOneLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drivers);
         const std::string dir = testsupport::makeTempDir("nosound");
-        // A short piece, so that the first buffer is played within moments.
-        std::vector<float> piece(11025);
-        for (size_t i = 0; i < piece.size(); ++i) piece[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
-        ASSERT_TRUE(testsupport::writeFile(dir + "/base/music/.keep", "", 0));
-        ASSERT_TRUE(basegen::writeOgg(dir + "/base/music/menu.ogg", piece, 1, 22050, 0.1f, 7));
+        writeStartupSounds(dir);
         const std::string errFile = dir + "/stderr.txt";
         // 0: the start-up went on to the window (which the dummy driver refuses)
         // and the music plays on the device it got.
