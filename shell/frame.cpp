@@ -4,6 +4,8 @@
 #include <AL/al.h>
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include "assets/bmp_textures.h"
 #include "assets/car_models.h"
 #include "assets/mesh_model.h"
@@ -83,6 +85,37 @@ static void updateRaceMusic() {
 
 void (*racePassDone)(RacePass pass) = nullptr;
 
+// A race that stands still because every frame is too slow looks hung; after
+// this long the player is told why, once a race.
+static const float kWaitBeforeNotice = 2000.0f;  // ms of frames in a row
+static float waitedMs = 0.0f;     // wall time of the race frames since the last step
+static int32_t waitedFrames = 0;  // race frames since the last step
+static bool waitNamed = false;    // this race's wait has been named
+
+void resetRaceWait() {
+    waitedMs = 0.0f;
+    waitedFrames = 0;
+    waitNamed = false;
+}
+
+static void noteRaceWait(bool stepped) {
+    if (stepped) {
+        waitedMs = 0.0f;
+        waitedFrames = 0;
+        return;
+    }
+    // The frame's own duration, not the smoothed one: a pause between race
+    // frames does not count as waiting.
+    waitedMs += rawFrameDelta * 100.0f;
+    ++waitedFrames;
+    if (waitNamed || waitedMs < kWaitBeforeNotice) return;
+    waitNamed = true;
+    const char* help = settings.resolutionIndex == 0 ? "close the programs that keep the machine busy"
+                                                     : "choose 640 x 480 in Options";
+    std::fprintf(stderr, "korvessa: frames take %.0f ms; the race moves only below %.0f ms: %s\n",
+                 waitedMs / static_cast<float>(waitedFrames), kLongestSteppedFrame * 10.0f, help);
+}
+
 static void passDone(RacePass pass) {
     if (racePassDone) racePassDone(pass);
 }
@@ -116,7 +149,9 @@ void runRaceFrame() {
     passDone(RacePass::PostPasses);
     drawHud();
     passDone(RacePass::Hud);
-    if (frameTime < kLongestSteppedFrame) stepRace();
+    const bool stepped = frameTime < kLongestSteppedFrame;
+    if (stepped) stepRace();
+    noteRaceWait(stepped);
     if ((countdownRunning || (raceTimer > 0.0f && raceTimer < 10.0f)) && !raceFinished) drawCountdown();
     if (raceFinished) showFinishResults();
     passDone(RacePass::Step);

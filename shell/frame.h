@@ -18,7 +18,12 @@ void loadMenuAssets();
 // One race frame, as runFrame draws it on the race screen: the reflection
 // image, the race music, the chase camera, the lit scene and its effects, the
 // post passes, the HUD, then the race step and the countdown or the results.
+// A race frame too slow to step the race (65 ms or more) counts toward a
+// wait; once the frames in a row add up to 2 s, one line on standard error
+// says how long frames take and what helps, once a race.
 void runRaceFrame();
+// A new race: its wait starts from nothing and may be named again.
+void resetRaceWait();
 
 // The passes of runRaceFrame in their order, as a hook sees them end.
 enum class RacePass {

@@ -13,6 +13,7 @@
 #include "race/career.h"
 #include "race/race_state.h"
 #include "race/track_world.h"
+#include "shell/frame.h"
 #include "shell/settings.h"
 
 int32_t raceMusicIndex = 0;
@@ -69,6 +70,7 @@ bool loadTrack(int32_t track) {
         return false;
     }
     // After the computer cars' models: the race draws them first from rand().
+    resetRaceWait();
     raceMusicIndex = std::rand() % 4;
     raceMusic.load(kRaceMusicFiles[raceMusicIndex], true, true);
     if (settings.musicEnabled) raceMusic.play();

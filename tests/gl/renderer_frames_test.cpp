@@ -28,6 +28,7 @@
 #include "race/route_points.h"
 #include "vehicles/effect_steering.h"
 #include "shell/frame.h"
+#include "shell/frame_clock.h"
 #include "shell/main_window.h"
 #include "shell/race_session.h"
 #include "support/gl_context.h"
@@ -268,7 +269,9 @@ TEST_F(RaceFrame, LampTableHoldsTheTracksLampsAndTheFrameLightsTheNearestFour) {
     frames(2);
     for (int k = 0; k < lampCount; ++k) {
         EXPECT_GE(lamps[k].distanceSq, 0) << k;
-        if (k > 0) EXPECT_LE(lamps[k - 1].distanceSq, lamps[k].distanceSq) << k;
+        if (k > 0) {
+            EXPECT_LE(lamps[k - 1].distanceSq, lamps[k].distanceSq) << k;
+        }
     }
 }
 
@@ -347,6 +350,48 @@ TEST_F(RaceFrame, TheCountdownRunsInTheFrameAndALongFrameSkipsTheStep) {
     const PhysVec after = cars[1].body->getPosition();
     EXPECT_EQ(before.y, after.y) << "no physics step on a frame of 65 ms or more";
     EXPECT_GT(raceTimer, timer) << "the countdown clock goes on";
+}
+
+// A race that stands still on slow frames says why, once a race: after 2 s of
+// such frames, with the frames' own length and what would help.
+TEST_F(RaceFrame, ARaceWaitingOnSlowFramesSaysWhyOnceARace) {
+    struct Case {
+        int32_t resolution;
+        float frameMs;      // each frame's measured length
+        int quietFrames;    // frames that add up to less than 2 s
+        const char* line;
+    } cases[] = {
+        {2, 80.0f, 24, "korvessa: frames take 80 ms; the race moves only below 65 ms: choose 640 x 480 in Options\n"},
+        {0, 70.0f, 28,
+         "korvessa: frames take 70 ms; the race moves only below 65 ms: close the programs that keep the machine "
+         "busy\n"},
+    };
+    const int32_t resolution = settings.resolutionIndex;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // A race of its own, loaded by the game's routine.
+        unloadTrack();
+        ASSERT_TRUE(loadQuickRace(1));
+        countdownRunning = 0;
+        settings.resolutionIndex = c.resolution;
+        auto slowFrames = [&](int n) {
+            testing::internal::CaptureStderr();
+            frameTime = c.frameMs / 10.0f;
+            rawFrameDelta = c.frameMs / 100.0f;
+            frames(n);
+            return testing::internal::GetCapturedStderr();
+        };
+        EXPECT_EQ(slowFrames(c.quietFrames), "") << "named before 2 s";
+        EXPECT_EQ(slowFrames(1), c.line);
+        EXPECT_EQ(slowFrames(30), "") << "named twice";
+        // A stepped frame ends the wait; the next wait of the same race is not named again.
+        frameTime = 1.0f;
+        rawFrameDelta = 0.1f;
+        frames(1);
+        EXPECT_EQ(slowFrames(c.quietFrames + 5), "") << "named twice in one race";
+    }
+    settings.resolutionIndex = resolution;
+    frameTime = 1.0f;
 }
 
 TEST_F(RaceFrame, GlowSpritesStandAtTheLamps) {

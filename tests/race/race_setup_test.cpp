@@ -318,7 +318,9 @@ TEST(LoadTrack, RoutesThatMakeNoLapAreRefused) {
         testsupport::ScopedWorkDir dir("routes");
         writeTrackOneFixture();
         std::remove("base/maps/1/points/level.ai");
-        if (c.present) ASSERT_TRUE(fixture::writeBytes("base/maps/1/points/level.ai", c.bytes));
+        if (c.present) {
+            ASSERT_TRUE(fixture::writeBytes("base/maps/1/points/level.ai", c.bytes));
+        }
         carworld::resetRaceGlobals();
         careerRewardPending = 0;
         fastRaceTrack = 1;
@@ -361,7 +363,9 @@ TEST(LoadTrack, CollisionModelsWithoutGroundAreRefused) {
         testsupport::ScopedWorkDir dir("collision");
         writeTrackOneFixture();
         std::remove("base/maps/1/map.ms3d");
-        if (c.present) ASSERT_TRUE(fixture::writeBytes("base/maps/1/map.ms3d", c.bytes));
+        if (c.present) {
+            ASSERT_TRUE(fixture::writeBytes("base/maps/1/map.ms3d", c.bytes));
+        }
         carworld::resetRaceGlobals();
         careerRewardPending = 0;
         fastRaceTrack = 1;
