@@ -445,4 +445,29 @@ TEST_F(RendererFrames, GarageFrameShowsTheSelectedCar) {
     EXPECT_GT(sum / glow.size(), 5.0);
 }
 
+TEST_F(RendererFrames, GarageMenuFrameRefillsTheReflectionImageOfTheCar) {
+    screenId = GameScreen::Garage;
+    menuClock = 40;
+    selectedCar = 0;
+    // The reflection is lit by the lamps the frame before chose.
+    runMenuFrame();
+    // Whatever the image held before (a race's reflection, or nothing) must
+    // not stay on the menu car's body.
+    poison(renderTargets.reflection, kReflectionSize, kReflectionSize);
+    runMenuFrame();
+    EXPECT_LT(poisonedShare(renderTargets.reflection, kReflectionSize, kReflectionSize), 0.01)
+        << "the menu frame left the reflection image as it was";
+    // It holds the garage, not a plain clear: its brightness varies across it.
+    const std::vector<unsigned char> image = readTexture(renderTargets.reflection, kReflectionSize, kReflectionSize);
+    double sum = 0, squares = 0;
+    for (size_t i = 0; i < image.size(); i += 3) {
+        const double v = (image[i] + image[i + 1] + image[i + 2]) / 3.0;
+        sum += v;
+        squares += v * v;
+    }
+    const double n = image.size() / 3.0;
+    const double mean = sum / n;
+    EXPECT_GT(std::sqrt(squares / n - mean * mean), 5.0) << "a reflection image of one flat shade, " << mean;
+}
+
 }  // namespace
