@@ -9,7 +9,8 @@ root=$(pwd)
 scripts/install-deps
 # Only what the game needs: the binary and the content; the tests and
 # benchmarks are ./test.sh's.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The tests' build fails on a warning; a player's build of the same folder does not.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVESSA_WERROR=OFF >/dev/null
 cmake --build build --parallel "$(nproc)" --target korvessa content
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/korvessa"
