@@ -210,8 +210,10 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     const std::string dir = testsupport::makeTempDir("e2e-session");
     fs::copy(testsupport::buildDir() + "/base", dir + "/base", fs::copy_options::recursive);
     ASSERT_TRUE(loadLoadingPictures(dir)) << "no loading pictures in the generated base";
-    // 800 x 600 at 32 bits, 24-bit depth, sound and music on, mouse factor 1.
-    ASSERT_TRUE(writeWords(dir + "/base/menu.inf", {1, 32, 24, 1, 1, 1}));
+    // 640 x 480 at 32 bits, 24-bit depth, sound and music on, mouse factor 1.
+    // The smallest screen leaves the software renderer the most room on a
+    // busy machine: the race stands still on frames slower than 65 ms.
+    ASSERT_TRUE(writeWords(dir + "/base/menu.inf", {0, 32, 24, 1, 1, 1}));
     // A career well under way, so that the new career visibly resets it.
     std::vector<int32_t> old(123, 0);
     for (int k = 0; k < 18; ++k) old[k] = 1;
@@ -223,7 +225,7 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     old[kMoneyWord] = 5000;
     ASSERT_TRUE(writeWords(dir + "/base/career.inf", old));
 
-    PrivateDisplay display(800, 600);
+    PrivateDisplay display(640, 480);
     ASSERT_TRUE(display.ok()) << "no private Xvfb with openbox";
     const double start = now();
     GameProcess game(testsupport::buildDir() + "/korvessa", dir);
@@ -426,9 +428,10 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_LT(now() - start, 420);
 
-    // The settings: 1024 x 768 through "  Apply", 16-bit colour, 16-bit depth,
-    // sound and music off, the mouse factor as read.
-    EXPECT_EQ(readWords(dir + "/base/menu.inf"), (std::vector<int32_t>{2, 16, 16, 0, 0, 1}));
+    // The settings: 800 x 600 (the row's next after 640 x 480) through
+    // "  Apply", 16-bit colour, 16-bit depth, sound and music off, the mouse
+    // factor as read.
+    EXPECT_EQ(readWords(dir + "/base/menu.inf"), (std::vector<int32_t>{1, 16, 16, 0, 0, 1}));
 
     // The career: package 1 of car 0, the award of the race.
     const std::vector<int32_t> career = readWords(dir + "/base/career.inf");
