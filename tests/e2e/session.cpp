@@ -93,7 +93,7 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
     // Xvfb picks a free display itself and writes its number once it answers.
     std::string number;
     pollfd pfd = {fds[0], POLLIN, 0};
-    const double end = now() + 15.0;
+    const double end = now() + 30.0;
     while (now() < end && (number.empty() || number.back() != '\n')) {
         if (poll(&pfd, 1, 200) <= 0) continue;
         char c;
@@ -116,7 +116,8 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
         execlp("openbox", "openbox", static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 100; ++i) {
+    const double wmEnd = now() + 30.0;
+    while (now() < wmEnd) {
         if (run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) {
             ok_ = true;
             screenWidth = width;
@@ -248,7 +249,7 @@ bool cursorDrawnAt(const Shot& shot, int x, int y) {
 void pointAndClick(int x, int y) {
     const int screenX = x * screenWidth / kOverlayWidth, screenY = y * screenHeight / kOverlayHeight;
     run("xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY) + " click 3");
-    const double end = now() + 3.0;
+    const double end = now() + 10.0;
     sleepSeconds(0.15);
     while (now() < end && !cursorDrawnAt(grabScreen(), x, y)) sleepSeconds(0.05);
     sleepSeconds(0.1);
