@@ -47,6 +47,11 @@ constexpr int kHighestWord = 120;
 constexpr int kPointsWord = 121;
 constexpr int kMoneyWord = 122;
 
+// How long a screen may take to come: a click's answer shows within a frame
+// or two, a race after its track has loaded; a busy machine stretches both.
+constexpr double kScreenSeconds = 30;
+constexpr double kRaceSeconds = 60;
+
 class PlayerSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,10 +87,10 @@ protected:
     void pause(const std::string& stage) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             tapKey("Escape");
-            const double end = now() + 3;
+            const double end = now() + 5;
             while (now() < end) {
                 if (classify(grabScreen()) == Screen::Pause) {
-                    waitFor(Screen::Pause, 5, stage);
+                    waitFor(Screen::Pause, kScreenSeconds, stage);
                     return;
                 }
                 sleepSeconds(0.1);
@@ -210,8 +215,10 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     const std::string dir = testsupport::makeTempDir("e2e-session");
     fs::copy(testsupport::buildDir() + "/base", dir + "/base", fs::copy_options::recursive);
     ASSERT_TRUE(loadLoadingPictures(dir)) << "no loading pictures in the generated base";
-    // 800 x 600 at 32 bits, 24-bit depth, sound and music on, mouse factor 1.
-    ASSERT_TRUE(writeWords(dir + "/base/menu.inf", {1, 32, 24, 1, 1, 1}));
+    // 640 x 480 at 32 bits, 24-bit depth, sound and music on, mouse factor 1.
+    // The smallest screen leaves the software renderer the most room on a
+    // busy machine: the race stands still on frames slower than 65 ms.
+    ASSERT_TRUE(writeWords(dir + "/base/menu.inf", {0, 32, 24, 1, 1, 1}));
     // A career well under way, so that the new career visibly resets it.
     std::vector<int32_t> old(123, 0);
     for (int k = 0; k < 18; ++k) old[k] = 1;
@@ -223,7 +230,7 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     old[kMoneyWord] = 5000;
     ASSERT_TRUE(writeWords(dir + "/base/career.inf", old));
 
-    PrivateDisplay display(800, 600);
+    PrivateDisplay display(640, 480);
     ASSERT_TRUE(display.ok()) << "no private Xvfb with openbox";
     const double start = now();
     GameProcess game(testsupport::buildDir() + "/korvessa", dir);
@@ -235,7 +242,7 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     double splashSeen = 0, loadingSeen = 0;
     Shot shot;
     {
-        const double end = start + 60;
+        const double end = start + 120;
         Screen last = Screen::Unknown;
         int menuInRow = 0;
         while (now() < end && menuInRow < 2) {
@@ -259,7 +266,7 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
             ASSERT_TRUE(game.running()) << "the game ended during loading";
             sleepSeconds(0.05);
         }
-        ASSERT_EQ(last, Screen::MainMenu) << "no main menu within a minute";
+        ASSERT_EQ(last, Screen::MainMenu) << "no main menu within two minutes";
         keep(shot, "03-main-menu");
     }
     ASSERT_GT(splashSeen, 0) << "no splash picture";
@@ -272,9 +279,9 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
 
     // A new career: the garage, and career.inf written at once.
     pointAndClick(buttonX(1), kBottomButtonY);
-    waitFor(Screen::CareerMenu, 10, "04-career-menu");
+    waitFor(Screen::CareerMenu, kScreenSeconds, "04-career-menu");
     pointAndClick(buttonX(2), kBottomButtonY);
-    waitFor(Screen::Garage, 10, "05-garage");
+    waitFor(Screen::Garage, kScreenSeconds, "05-garage");
     {
         std::vector<int32_t> fresh = readWords(dir + "/base/career.inf");
         ASSERT_EQ(fresh.size(), 123u);
@@ -287,7 +294,7 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
 
     // Tuning with the starting 250: package 2 (400) cannot be bought, package 1 (200) can.
     pointAndClick(buttonX(4), kBottomButtonY);
-    Shot tuning = waitFor(Screen::Tuning, 10, "06-tuning");
+    Shot tuning = waitFor(Screen::Tuning, kScreenSeconds, "06-tuning");
     auto label = [](const Shot& s, int column) {
         return count(s, {buttonLeft(column) + 4, 8, buttonLeft(column) + 144, 34}, isWhiteText);
     };
@@ -295,30 +302,37 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     const int buyLabel = label(tuning, 3), money250 = money(tuning);
     EXPECT_GT(buyLabel, 20);
     EXPECT_GT(money250, 40);
+    // Nothing shows that a refused click was taken: the frames of two
+    // seconds, a few dozen on a busy machine, have had it.
     pointAndClick(buttonX(3), kTopButtonY);
-    sleepSeconds(1.0);
-    tuning = waitFor(Screen::Tuning, 10, "06-tuning-400-refused");
+    sleepSeconds(2.0);
+    tuning = waitFor(Screen::Tuning, kScreenSeconds, "06-tuning-400-refused");
     EXPECT_NEAR(label(tuning, 3), buyLabel, buyLabel / 5) << "package 2 shows bought";
     EXPECT_NEAR(money(tuning), money250, money250 / 10) << "the money changed";
     pointAndClick(buttonX(1), kTopButtonY);
-    sleepSeconds(1.0);
-    tuning = waitFor(Screen::Tuning, 10, "06-tuning-200-bought");
+    {
+        const double end = now() + kScreenSeconds;
+        do {
+            sleepSeconds(0.5);
+            tuning = waitFor(Screen::Tuning, kScreenSeconds, "06-tuning-200-bought");
+        } while (now() < end && label(tuning, 1) <= buyLabel * 3 / 2);
+    }
     EXPECT_GT(label(tuning, 1), buyLabel * 3 / 2) << "package 1 does not show \"Established\"";
     EXPECT_LT(money(tuning), money250) << "the money shown did not fall from 250 to 50";
     const int money50 = money(tuning);
 
     // The choice of race: competition 1 open, 2 to 5 shown red.
     pointAndClick(buttonX(1), kBottomButtonY);
-    waitFor(Screen::Garage, 10, "07-garage");
+    waitFor(Screen::Garage, kScreenSeconds, "07-garage");
     pointAndClick(buttonX(5), kBottomButtonY);
-    Shot choice = waitFor(Screen::RaceChoice, 10, "07-choice-of-race");
+    Shot choice = waitFor(Screen::RaceChoice, kScreenSeconds, "07-choice-of-race");
     EXPECT_GT(count(choice, {62, 230, 330, 305}, isRedText), 150) << "competitions 2 to 5 are not red";
     EXPECT_LT(count(choice, {62, 178, 330, 204}, isRedText), 20) << "competition 1 is red";
 
     // The career race on track 1 (one lap), driven to the finish; the
     // results send the player back to the garage.
     pointAndClick(buttonX(5), kBottomButtonY);
-    Shot race = waitFor(Screen::Race, 15, "08-race-start");
+    Shot race = waitFor(Screen::Race, kRaceSeconds, "08-race-start");
     EXPECT_LT(markerPixels(race, nullptr), 15) << "a checkpoint marker during the countdown";
     GameMemory memory;
     ASSERT_TRUE(memory.attach(testsupport::buildDir() + "/korvessa", game.pid()))
@@ -337,20 +351,20 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     // Lit exhaust smoke behind the car can pass for white letters; only the
     // letters' cores are that bright.
     const bool newCarLine = count(results_, {235, 330, 560, 354}, isTextCore) > 100;
-    waitFor(Screen::Garage, 20, "10-garage-after-race");
+    waitFor(Screen::Garage, kScreenSeconds, "10-garage-after-race");
 
     // The money paid shows on the tuning screen.
     pointAndClick(buttonX(4), kBottomButtonY);
-    tuning = waitFor(Screen::Tuning, 10, "11-tuning-after-race");
+    tuning = waitFor(Screen::Tuning, kScreenSeconds, "11-tuning-after-race");
     const int moneyAfterRace = money(tuning);
     pointAndClick(buttonX(1), kBottomButtonY);
-    waitFor(Screen::Garage, 10, "11-garage");
+    waitFor(Screen::Garage, kScreenSeconds, "11-garage");
     pointAndClick(buttonX(1), kBottomButtonY);
-    waitFor(Screen::MainMenu, 10, "12-main-menu");
+    waitFor(Screen::MainMenu, kScreenSeconds, "12-main-menu");
 
     // A quick race: pause, continue, pause, restart, pause and finish.
     pointAndClick(buttonX(2), kBottomButtonY);
-    waitFor(Screen::Race, 15, "13-quick-race");
+    waitFor(Screen::Race, kRaceSeconds, "13-quick-race");
     {
         // Esc during the countdown does nothing.
         uint8_t countdown = 0;
@@ -376,21 +390,21 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
     }
     pause("14-pause");
     pointAndClick(buttonX(2), kBottomButtonY);
-    waitFor(Screen::Race, 10, "15-continued");
+    waitFor(Screen::Race, kRaceSeconds, "15-continued");
     pause("16-pause");
     pointAndClick(buttonX(3), kBottomButtonY);
-    waitFor(Screen::Race, 15, "17-restarted");
+    waitFor(Screen::Race, kRaceSeconds, "17-restarted");
     {
         const double end = now() + 30;
         while (now() < end && markerPixels(grabScreen(), nullptr) < 15) sleepSeconds(0.1);
     }
     pause("18-pause");
     pointAndClick(buttonX(4), kBottomButtonY);
-    waitFor(Screen::MainMenu, 15, "19-main-menu");
+    waitFor(Screen::MainMenu, kScreenSeconds, "19-main-menu");
 
     // The options: every row once, then "  Apply".
     pointAndClick(buttonX(3), kBottomButtonY);
-    waitFor(Screen::Options, 10, "20-options");
+    waitFor(Screen::Options, kScreenSeconds, "20-options");
     const int rowY[5] = {145, 195, 245, 345, 395};  // resolution, colour, depth, sound, music
     for (int y : rowY) {
         pointAndClick(400, y);
@@ -401,8 +415,8 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
         // "   Changes will be applied after reload of game." blinks in.
         int best = 0;
         Shot applied;
-        const double end = now() + 5;
-        while (now() < end) {
+        const double end = now() + 10;
+        while (now() < end && best <= 100) {
             const Shot s = grabScreen();
             const int n = count(s, {140, 480, 680, 504}, isWhiteText);
             if (n > best) {
@@ -415,20 +429,21 @@ TEST_F(PlayerSession, CareerRaceQuickRaceOptionsAndQuit) {
         EXPECT_GT(best, 100) << "no note after \"  Apply\"";
     }
     pointAndClick(buttonX(5), kBottomButtonY);
-    waitFor(Screen::MainMenu, 10, "22-main-menu");
+    waitFor(Screen::MainMenu, kScreenSeconds, "22-main-menu");
     pointAndClick(buttonX(4), kBottomButtonY);
-    waitFor(Screen::QuitConfirm, 10, "23-quit");
+    waitFor(Screen::QuitConfirm, kScreenSeconds, "23-quit");
     pointAndClick(buttonX(1), kBottomButtonY);
 
     int status = 0;
-    ASSERT_TRUE(game.waitExit(15, &status)) << "the game did not end after \"Yes\"";
+    ASSERT_TRUE(game.waitExit(30, &status)) << "the game did not end after \"Yes\"";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_LT(now() - start, 420);
 
-    // The settings: 1024 x 768 through "  Apply", 16-bit colour, 16-bit depth,
-    // sound and music off, the mouse factor as read.
-    EXPECT_EQ(readWords(dir + "/base/menu.inf"), (std::vector<int32_t>{2, 16, 16, 0, 0, 1}));
+    // The settings: 800 x 600 (the row's next after 640 x 480) through
+    // "  Apply", 16-bit colour, 16-bit depth, sound and music off, the mouse
+    // factor as read.
+    EXPECT_EQ(readWords(dir + "/base/menu.inf"), (std::vector<int32_t>{1, 16, 16, 0, 0, 1}));
 
     // The career: package 1 of car 0, the award of the race.
     const std::vector<int32_t> career = readWords(dir + "/base/career.inf");

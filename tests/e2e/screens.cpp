@@ -110,13 +110,14 @@ Screen classify(const Shot& shot) {
 int markerPixels(const Shot& shot, int* meanX) {
     long sum = 0;
     int n = 0;
+    if (!shot.ok()) return 0;
     for (int y = 70; y < 470; y += 2)
-        for (int x = 0; x < shot.width; x += 2)
-            if (isMarkerYellow(shot.at(x, y))) {
+        for (int x = 0; x < kOverlayWidth; x += 2)
+            if (isMarkerYellow(shot.atOverlay(x, y))) {
                 sum += x;
                 ++n;
             }
-    if (meanX) *meanX = n ? static_cast<int>(sum / n) : shot.width / 2;
+    if (meanX) *meanX = n ? static_cast<int>(sum / n) : kOverlayWidth / 2;
     return n;
 }
 

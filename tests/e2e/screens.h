@@ -1,6 +1,6 @@
 #pragma once
-// Which screen of the game a screenshot of the 800 x 600 display shows, told
-// by the screens' own marks: the pictures of the loading sequence, which of
+// Which screen of the game a screenshot shows, told, in overlay points, by
+// the screens' own marks: the pictures of the loading sequence, which of
 // the five bottom and top menu buttons stand in place, the captions.
 #include <string>
 

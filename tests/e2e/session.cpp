@@ -31,6 +31,11 @@ bool exitedWithin(pid_t pid, int* status, double seconds) {
     return false;
 }
 
+// The size of the private display that lives, for turning overlay points
+// into the pointer's screen pixels.
+int screenWidth = kOverlayWidth;
+int screenHeight = kOverlayHeight;
+
 void stop(pid_t pid) {
     if (pid <= 0) return;
     int status = 0;
@@ -88,7 +93,7 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
     // Xvfb picks a free display itself and writes its number once it answers.
     std::string number;
     pollfd pfd = {fds[0], POLLIN, 0};
-    const double end = now() + 15.0;
+    const double end = now() + 30.0;
     while (now() < end && (number.empty() || number.back() != '\n')) {
         if (poll(&pfd, 1, 200) <= 0) continue;
         char c;
@@ -111,9 +116,12 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
         execlp("openbox", "openbox", static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 100; ++i) {
+    const double wmEnd = now() + 30.0;
+    while (now() < wmEnd) {
         if (run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos) {
             ok_ = true;
+            screenWidth = width;
+            screenHeight = height;
             break;
         }
         sleepSeconds(0.1);
@@ -123,6 +131,8 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
 PrivateDisplay::~PrivateDisplay() {
     stop(wm_);
     stop(xvfb_);
+    screenWidth = kOverlayWidth;
+    screenHeight = kOverlayHeight;
     if (hadDisplay_)
         setenv("DISPLAY", oldDisplay_.c_str(), 1);
     else
@@ -172,8 +182,9 @@ bool saveShot(const Shot& shot, const std::string& pngPath) {
 int count(const Shot& shot, Box box, PixelTest test) {
     if (!shot.ok()) return 0;
     int n = 0;
-    for (int y = std::max(0, box.y0); y < std::min(shot.height, box.y1); ++y)
-        for (int x = std::max(0, box.x0); x < std::min(shot.width, box.x1); ++x) n += test(shot.at(x, y)) ? 1 : 0;
+    for (int y = std::max(0, box.y0); y < std::min(kOverlayHeight, box.y1); ++y)
+        for (int x = std::max(0, box.x0); x < std::min(kOverlayWidth, box.x1); ++x)
+            n += test(shot.atOverlay(x, y)) ? 1 : 0;
     return n;
 }
 
@@ -223,10 +234,11 @@ namespace {
 
 bool cursorDrawnAt(const Shot& shot, int x, int y) {
     // The cursor is a light blue triangle hanging down and right from its tip.
+    if (!shot.ok()) return false;
     for (int dy = 6; dy <= 14; ++dy)
         for (int dx = 1; dx <= 4; ++dx) {
-            if (x + dx >= shot.width || y + dy >= shot.height) continue;
-            const uint8_t* p = shot.at(x + dx, y + dy);
+            if (x + dx >= kOverlayWidth || y + dy >= kOverlayHeight) continue;
+            const uint8_t* p = shot.atOverlay(x + dx, y + dy);
             if (p[2] >= 170 && p[1] >= 120 && p[0] <= 150) return true;
         }
     return false;
@@ -235,8 +247,9 @@ bool cursorDrawnAt(const Shot& shot, int x, int y) {
 }  // namespace
 
 void pointAndClick(int x, int y) {
-    run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
-    const double end = now() + 3.0;
+    const int screenX = x * screenWidth / kOverlayWidth, screenY = y * screenHeight / kOverlayHeight;
+    run("xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY) + " click 3");
+    const double end = now() + 10.0;
     sleepSeconds(0.15);
     while (now() < end && !cursorDrawnAt(grabScreen(), x, y)) sleepSeconds(0.05);
     sleepSeconds(0.1);

@@ -2,6 +2,8 @@
 // A player's session with the real game binary: a private X display of the
 // game's size with a window manager, the game in a folder of its own, input
 // through xdotool and the screen read back through ImageMagick's import.
+// Places on the screen are given in the game's overlay, 800 x 600 whatever
+// the display's size, as the game scales its menus and HUD into the window.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -10,7 +12,11 @@
 
 namespace e2e {
 
-// An Xvfb of one size with openbox on it; DISPLAY names it while it lives.
+constexpr int kOverlayWidth = 800;
+constexpr int kOverlayHeight = 600;
+
+// An Xvfb of one size with openbox on it; DISPLAY names it and the pointer
+// moves on it while it lives.
 class PrivateDisplay {
 public:
     PrivateDisplay(int width, int height);
@@ -32,9 +38,11 @@ struct Shot {
     std::vector<uint8_t> rgb;
     bool ok() const { return width > 0 && height > 0; }
     const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    // The pixel under an overlay point, 0 <= x < 800, 0 <= y < 600.
+    const uint8_t* atOverlay(int x, int y) const { return at(x * width / kOverlayWidth, y * height / kOverlayHeight); }
 };
 
-// A screen rectangle, x0..x1 and y0..y1 exclusive at the end, y from the top.
+// An overlay rectangle, x0..x1 and y0..y1 exclusive at the end, y from the top.
 struct Box {
     int x0, y0, x1, y1;
 };
@@ -48,7 +56,8 @@ bool isMarkerYellow(const uint8_t* p);  // the checkpoint marker
 
 Shot grabScreen();
 bool saveShot(const Shot& shot, const std::string& pngPath);
-// Share (0..1) of the box's pixels that pass the test.
+// Share (0..1) and number of the box's overlay points whose pixel passes the
+// test; on a smaller screen a pixel stands for more than one point.
 double share(const Shot& shot, Box box, PixelTest test);
 int count(const Shot& shot, Box box, PixelTest test);
 
@@ -73,6 +82,7 @@ private:
 // Input as a player gives it. The game reads the cursor every menu frame; a
 // right click (which no screen answers) makes the display report the new
 // position, then the left click follows once the cursor is drawn there.
+// x and y are overlay points.
 void pointAndClick(int x, int y);
 void keyDown(const char* key);
 void keyUp(const char* key);
