@@ -176,9 +176,12 @@ TEST(Pictures, SpritesDrawnOnACornerAreRadialAndFadeBeforeTheEdge) {
         std::string path;
         bool tga;
         bool darkEdge;  // additive sprites must add nothing at their border
+        int centre;     // the least the centre shows (alpha for a TGA)
     };
-    const Case cases[] = {{texturePath(23, "bmp"), false, true}, {texturePath(28, "bmp"), false, true},
-                          {texturePath(4, "tga"), true, true}, {texturePath(5, "tga"), true, true}};
+    // The smoke and dust sprite is a thin haze, 0.1 alpha at its centre: the
+    // exhaust's few puffs stay faint and the dust's many build up a cloud.
+    const Case cases[] = {{texturePath(23, "bmp"), false, true, 60}, {texturePath(28, "bmp"), false, true, 60},
+                          {texturePath(4, "tga"), true, true, 20}, {texturePath(5, "tga"), true, true, 60}};
     for (const Case& c : cases) {
         const Picture p = c.tga ? loadTga(c.path) : loadBmp(c.path);
         const int n = p.width;
@@ -194,7 +197,8 @@ TEST(Pictures, SpritesDrawnOnACornerAreRadialAndFadeBeforeTheEdge) {
         const uint8_t* edge = p.at(n / 2, 0);
         EXPECT_LE(c.tga ? edge[3] : luminance(edge), 8) << c.path;
         const uint8_t* centre = p.at(n / 2, n / 2);
-        EXPECT_GT(c.tga ? centre[3] : std::fmax(luminance(centre), luminance(p.at(n / 2, n / 8 + 2))), 60) << c.path;
+        EXPECT_GT(c.tga ? centre[3] : std::fmax(luminance(centre), luminance(p.at(n / 2, n / 8 + 2))), c.centre)
+            << c.path;
     }
 }
 

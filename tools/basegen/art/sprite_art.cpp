@@ -70,23 +70,36 @@ Image lampGlow() {
 }
 
 Image smokeSprite() {
+    // Shared by the exhaust smoke and the wheel dust, both alpha blended: a
+    // light grey at a tenth of full cover, so that the exhaust's few puffs
+    // stay a thin haze over the night road and the dust's many wide ones
+    // build up a cloud.
     return radialImage(64, [](double r, double* out) {
-        const double a = std::pow(1 - smooth(0.0, 0.97, r), 1.3) * 0.85;
-        out[0] = 0.82;
-        out[1] = 0.83;
-        out[2] = 0.86;
+        const double a = std::pow(1 - smooth(0.0, 0.97, r), 1.3) * 0.1;
+        out[0] = 0.78;
+        out[1] = 0.79;
+        out[2] = 0.82;
         out[3] = a;
     });
 }
 
 Image fireSprite() {
-    // Light coloured: the game tints it green while nitro burns.
+    // Added over the scene, so colour times alpha is the light it gives: a
+    // hot yellow core, orange round it and a faint blue rim. The light is
+    // faint, since a flame seen from behind stacks most of its particles on
+    // a few pixels and must stay under the car's tail lamps there; alpha
+    // carries the shape and the colour the light, so that both keep their
+    // steps in 8 bits. The core has green enough for the nitro tint (0, 1, 0).
     return radialImage(64, [](double r, double* out) {
-        const double t = smooth(0.0, 0.9, r);
-        out[0] = 1.0;
-        out[1] = 1.0 - 0.35 * t;
-        out[2] = 0.9 - 0.7 * t;
-        out[3] = std::pow(1 - smooth(0.0, 0.95, r), 1.6);
+        const double core = 0.022 * std::exp(-r * r / 0.06);
+        const double flame = 0.016 * std::exp(-r * r / 0.35);
+        const double rim = 0.014 * bump(r, 0.72, 0.14);
+        const double fade = 1 - smooth(0.82, 0.98, r);
+        const double light[3] = {(core + flame + 0.2 * rim) * fade, (0.75 * core + 0.3 * flame + 0.4 * rim) * fade,
+                                 (0.25 * core + 0.03 * flame + rim) * fade};
+        const double a = 0.25 * fade * (0.25 + 0.75 * std::exp(-r * r / 0.3));
+        for (int c = 0; c < 3; ++c) out[c] = a > 0 ? std::fmin(1.0, light[c] / a) : 0;
+        out[3] = a;
     });
 }
 
