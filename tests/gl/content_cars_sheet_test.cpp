@@ -6,7 +6,8 @@
 // The pictures are kept in content-shots/cars/ of the build folder for people
 // to judge; the checks are that every car fills a plausible share of its
 // picture, that no two cars have near-copies of an outline in any view, and
-// that the exhaust is a short flame no brighter than the car's tail lamps.
+// that the exhaust is a short flame with a hot core over a smoke no brighter
+// than the car's tail lamps.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -472,10 +473,11 @@ int maskBottom(const Mask& m, int w, int h) {
 // The player's car flat out from the grid of track 1, then from behind (as
 // the chase camera sees it) and from the side as each of the twelve models,
 // the rivals and the wheel dust hidden. The exhaust must be a short flame, at
-// most half a car length past the tail, and no brighter than the car's own
-// tail lamps, smoke and fire together. The pictures of every car, behind over
-// beside, make exhaust_sheet.png.
-TEST_F(CarsSheet, ExhaustAtFullThrottleIsAShortFlameNoBrighterThanTheTailLamps) {
+// most half a car length past the tail, whose hot core outshines the car's
+// tail lamps only on a small patch at each pipe, over a smoke no brighter than
+// the lamps. The pictures of every car, behind over beside, make
+// exhaust_sheet.png.
+TEST_F(CarsSheet, ExhaustAtFullThrottleIsAShortHotFlameOverASmokeDimmerThanTheTailLamps) {
     const PlayerStats stats = playerStats;
     // The particles' draws from a seed of their own, not the menus' clock:
     // the same pictures in every run (other seeds give the same verdicts).
@@ -524,21 +526,47 @@ TEST_F(CarsSheet, ExhaustAtFullThrottleIsAShortFlameNoBrighterThanTheTailLamps) 
         const Picture dark = windowShot();
         const Mask car = carMask(dark, emptyBehind);
         const int lamps = brightestOf(dark, car, lampRed);
-        // The exhaust flickers: the median of eight frames.
+        // The exhaust flickers: medians of eight frames. The smoke alone
+        // first, then with the fire.
+        auto median = [](std::vector<int> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        shown.exhaust(false, true);
+        windowShot();
+        std::vector<int> smoke;
+        for (int i = 0; i < 8; ++i) {
+            const Picture p = windowShot();
+            smoke.push_back(brightestOf(p, litOutside(p, dark, car), anyColour));
+        }
         shown.exhaust(true, true);
         windowShot();
-        std::vector<int> exhaust;
+        std::vector<int> hottest, hotPixels, litPixels;
         Picture lit;
-        size_t litPixels = 0;
         for (int i = 0; i < 8; ++i) {
             lit = windowShot();
             const Mask m = litOutside(lit, dark, car);
-            exhaust.push_back(brightestOf(lit, m, anyColour));
-            for (unsigned char v : m) litPixels += v;
+            int n = 0, hot = 0;
+            for (size_t j = 0; j < m.size(); ++j) {
+                n += m[j];
+                hot += m[j] && brightness(&lit.rgb[j * 3]) > lamps;
+            }
+            litPixels.push_back(n);
+            hotPixels.push_back(hot);
+            hottest.push_back(brightestOf(lit, m, anyColour));
         }
-        std::sort(exhaust.begin(), exhaust.end());
-        EXPECT_GT(litPixels, 8 * 100u) << "car " << k + 1 << ": no exhaust to be seen";
-        EXPECT_LE(exhaust[4], lamps) << "car " << k + 1 << ": the exhaust outshines the tail lamps";
+        size_t carPixels = 0;
+        for (unsigned char v : car) carPixels += v;
+        EXPECT_GT(median(litPixels), 100) << "car " << k + 1 << ": no exhaust to be seen";
+        EXPECT_LE(median(smoke), lamps) << "car " << k + 1 << ": the smoke outshines the tail lamps";
+        EXPECT_GT(median(hottest), lamps) << "car " << k + 1 << ": no hot core to the flame";
+        // Hotter than the tail lamps only in a core at each pipe, not in a jet
+        // (the old white jets outshone them over 5 to 60 per cent of the car's
+        // area, these cores over 0.4 to 2).
+        EXPECT_LE(median(hotPixels), 0.03 * carPixels)
+            << "car " << k + 1 << ": " << median(hotPixels) << " pixels outshine the tail lamps";
+        std::printf("car %2d: smoke %3d, tail lamps %3d, flame %3d, %4d of %6zu car pixels brighter than the lamps\n",
+                    k + 1, median(smoke), lamps, median(hottest), median(hotPixels), carPixels);
         const int pipesY = maskBottom(car, kWidth, kHeight);
         int cx, cy;
         maskCentre(car, kWidth, kHeight, &cx, &cy);
@@ -561,8 +589,7 @@ TEST_F(CarsSheet, ExhaustAtFullThrottleIsAShortFlameNoBrighterThanTheTailLamps) 
         const double past = tailLeft ? c0 - f0 : f1 - c1;
         EXPECT_LE(past / (c1 - c0), 0.5) << "car " << k + 1 << ": the fire reaches " << past / (c1 - c0)
                                           << " car lengths past the tail";
-        std::printf("car %2d: exhaust %3d, tail lamps %3d; fire %.2f car lengths past the tail\n", k + 1,
-                    exhaust[4], lamps, past / (c1 - c0));
+        std::printf("car %2d: fire %.2f car lengths past the tail\n", k + 1, past / (c1 - c0));
         shown.exhaust(true, true);
         const Picture beside = effectsSceneShot();
         const int tailX = tailLeft ? c0 - 48 : c1 + 48;

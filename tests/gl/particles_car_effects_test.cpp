@@ -18,7 +18,6 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -60,20 +59,6 @@ Light meanAround(const std::vector<uint8_t>& rgb, int cx, int cy, int h) {
         l.g /= n;
         l.b /= n;
     }
-    return l;
-}
-
-// The brightest value of each channel in the same square.
-Light peakAround(const std::vector<uint8_t>& rgb, int cx, int cy, int h) {
-    Light l;
-    for (int y = cy - h; y <= cy + h; ++y)
-        for (int x = cx - h; x <= cx + h; ++x) {
-            if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
-            const uint8_t* p = &rgb[3 * (size_t(y) * kWidth + x)];
-            l.r = std::max(l.r, double(p[0]));
-            l.g = std::max(l.g, double(p[1]));
-            l.b = std::max(l.b, double(p[2]));
-        }
     return l;
 }
 
@@ -186,11 +171,11 @@ protected:
         py = int(wy);
     }
 
-    Light aroundPipe(const std::vector<uint8_t>& rgb, float side, bool peak = false) {
+    Light aroundPipe(const std::vector<uint8_t>& rgb, float side) {
         const CarSpec& s = carSpecs[0];
         int px, py;
         project(s.exhaustX - 0.2, s.exhaustHeight, side, px, py);
-        return peak ? peakAround(rgb, px, py, 4) : meanAround(rgb, px, py, 4);
+        return meanAround(rgb, px, py, 4);
     }
 
     Light aroundWheel(const std::vector<uint8_t>& rgb, int wheel) {
@@ -218,9 +203,9 @@ TEST_F(CarEffects, ExhaustGlowsBehindARevvingCarAndNotAnIdleOne) {
         const Light off = aroundPipe(idle, z);
         const Light on = aroundPipe(revving, z);
         EXPECT_LT(off.r + off.g + off.b, 40) << "pipe at z " << z;
-        // A faint flame and a thin smoke, no brighter than a car's tail
-        // lamps: together they lift the pipe's surroundings by some 35.
-        EXPECT_GT(on.r + on.g + on.b, off.r + off.g + off.b + 15) << "pipe at z " << z;
+        // A short flame at the pipe over a thin smoke: the flame alone lifts
+        // its surroundings by over 100.
+        EXPECT_GT(on.r + on.g + on.b, off.r + off.g + off.b + 80) << "pipe at z " << z;
     }
     // Nothing far from the car: the particles ride at their anchors.
     const Light corner = meanAround(revving, 20, kHeight - 20, 10);
@@ -232,14 +217,10 @@ TEST_F(CarEffects, NitroFireIsGreen) {
     carEffectSteering[0].smoke.respawn = 0;
     const std::vector<uint8_t> nitro = runFrames(40);
     savePpm(nitro, "nitro");
-    const Light l = aroundPipe(nitro, carSpecs[0].exhaustSide, true);
-    const Light night = peakAround(nitro, 20, kHeight - 20, 10);
-    // The fire is a faint glow, no brighter than a car's tail lamps: under
-    // nitro its brightest green stands well over the night, and it has no red
-    // or blue at all.
-    EXPECT_GT(l.g, night.g + 8);
-    EXPECT_LE(l.r, night.r + 1);
-    EXPECT_LE(l.b, night.b + 1);
+    const Light l = aroundPipe(nitro, carSpecs[0].exhaustSide);
+    EXPECT_GT(l.g, 20);
+    EXPECT_GT(l.g, 2 * l.r);
+    EXPECT_GT(l.g, 2 * l.b);
 }
 
 TEST_F(CarEffects, DustShowsOnlyAfterTheCountdown) {

@@ -85,19 +85,17 @@ Image smokeSprite() {
 
 Image fireSprite() {
     // Added over the scene, so colour times alpha is the light it gives: a
-    // hot yellow core, orange round it and a faint blue rim. The light is
-    // faint, since a flame seen from behind stacks most of its particles on
-    // a few pixels and must stay under the car's tail lamps there; alpha
-    // carries the shape and the colour the light, so that both keep their
-    // steps in 8 bits. The core has green enough for the nitro tint (0, 1, 0).
+    // yellow core, orange round it and a faint blue rim. The exhaust stacks
+    // a few dozen of these at each pipe, so each gives little light. The core
+    // keeps green enough for the nitro tint (0, 1, 0).
     return radialImage(64, [](double r, double* out) {
-        const double core = 0.022 * std::exp(-r * r / 0.06);
-        const double flame = 0.016 * std::exp(-r * r / 0.35);
-        const double rim = 0.014 * bump(r, 0.72, 0.14);
-        const double fade = 1 - smooth(0.82, 0.98, r);
-        const double light[3] = {(core + flame + 0.2 * rim) * fade, (0.75 * core + 0.3 * flame + 0.4 * rim) * fade,
-                                 (0.25 * core + 0.03 * flame + rim) * fade};
-        const double a = 0.25 * fade * (0.25 + 0.75 * std::exp(-r * r / 0.3));
+        const double core = 0.16 * std::exp(-r * r / 0.06);
+        const double flame = 0.18 * std::exp(-r * r / 0.2);
+        const double rim = 0.12 * bump(r, 0.68, 0.11);
+        const double fade = 1 - smooth(0.8, 0.97, r);
+        const double light[3] = {(core + flame + 0.15 * rim) * fade, (0.8 * core + 0.3 * flame + 0.35 * rim) * fade,
+                                 (0.2 * core + 0.02 * flame + rim) * fade};
+        const double a = std::fmin(1.0, std::fmax(light[0], std::fmax(light[1], light[2])));
         for (int c = 0; c < 3; ++c) out[c] = a > 0 ? std::fmin(1.0, light[c] / a) : 0;
         out[3] = a;
     });

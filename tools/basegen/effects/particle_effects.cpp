@@ -12,22 +12,23 @@ EffectSettings effectSettings(int which) {
     e.fadeRange = 10;
     switch (which) {
     case 0:  // exhaust fire: a short flame at the pipe, additive, quick to fade
-        // A particle moves at most 0.062 a sub-step, less as its energy runs
-        // out after 20: it never gets 0.6 past the pipe, whatever the start
-        // life (a computer car's passes 1). At full throttle (start life 1)
-        // the particles live 8 to 15 sub-steps and end 0.4 to 0.56 behind it,
-        // a tenth of a car length.
-        e.count = 24;
+        // Many small particles overlap into one flame whose young end is its
+        // hot core. One moves 0.07 a sub-step at first, less as its energy
+        // runs out; at full throttle (start life 1) it lives 8 to 12 sub-steps
+        // and ends some 0.5 behind the pipe, a tenth of a car length; a
+        // computer car's start life passes 1 and its flame reaches a little
+        // further.
+        e.count = 36;
         e.blendMode = 1;
-        e.maxSize = 0.28f;
-        e.speedScale[0] = e.speedScale[1] = e.speedScale[2] = 0.0005f;
-        e.velocityRange[0] = e.velocityRange[1] = e.velocityRange[2] = 8;
-        e.velocityOffset[0] = e.velocityOffset[1] = e.velocityOffset[2] = 4;
-        e.fadeRange = 8;
+        e.maxSize = 0.2f;
+        e.speedScale[0] = e.speedScale[1] = e.speedScale[2] = 0.0006f;
+        e.velocityRange[0] = e.velocityRange[1] = e.velocityRange[2] = 6;
+        e.velocityOffset[0] = e.velocityOffset[1] = e.velocityOffset[2] = 3;
+        e.fadeRange = 5;
         e.fadeDivisor = 100;
-        e.fadeBase = 0.07f;
+        e.fadeBase = 0.1f;
         e.sizeGrowth = 0.01f;
-        e.startSize = 0.13f;
+        e.startSize = 0.1f;
         e.energyDecay = 0.05f;
         e.startLife = 1;
         break;
