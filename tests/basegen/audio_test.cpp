@@ -7,7 +7,9 @@
 #include <cstring>
 #include <set>
 
+#include "cars/car_design.h"
 #include "content_files.h"
+#include "graphics/particle_emitter.h"
 #include "music/song.h"
 #include "support/paths.h"
 
@@ -225,5 +227,48 @@ TEST(Effects, ThreeFilesOfTwentyFourWordsWithinTheLimits) {
                 EXPECT_TRUE(std::isfinite(f32(w))) << c.name << " word " << w;
             }
         }
+    }
+}
+
+// How far behind its pipe an exhaust effect shows, moved by the game's own
+// emitter from the game's file: a car facing +x, whose exhaust base velocity
+// is -120 times its forward axis, for five seconds of frames at 60 a second
+// (one sub-step each), every restart at the given start life. A particle
+// shows while its life is above 0, out to its quad's inscribed circle.
+double exhaustReach(const char* file, float startLife) {
+    ParticleEmitter e;
+    e.load((contenttest::baseDir() + "/effects/" + file).c_str());
+    e.startLife = startLife;
+    double reach = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        e.update(1.6f, -120, 0, 0);
+        for (int i = 0; i < e.count; ++i)
+            if (e.life[i] > 0) reach = std::max(reach, -e.offsetX[i] + e.size[i] * std::sqrt(0.5));
+    }
+    return reach;
+}
+
+TEST(Effects, ExhaustStaysWithinHalfACarLengthOfThePipeAtFullThrottle) {
+    // Half the length of the shortest car a career can open.
+    double halfCar = 1e9;
+    for (int k = 0; k < 12; ++k) {
+        const basegen::cars::CarDesign& d = basegen::cars::carDesigns[k];
+        halfCar = std::min(halfCar, 0.5 * (d.front - d.rear));
+    }
+    struct Case {
+        const char* file;
+        float startLife;
+        const char* when;
+    };
+    // The player's fire is 1 at full throttle and under nitro; a computer
+    // car's is not clamped and passes 1.6 at 9000 rpm. The smoke, always at
+    // 1, stays as short, so that neither reads as a jet.
+    const Case cases[] = {{"firepipe.eff", 1.0f, "full throttle"},
+                          {"firepipe.eff", 1.6f, "a computer car at 9000 rpm"},
+                          {"smokepipe.eff", 1.0f, "any throttle"}};
+    for (const Case& c : cases) {
+        const double reach = exhaustReach(c.file, c.startLife);
+        EXPECT_GT(reach, 0.1) << c.file << ", " << c.when << ": nothing shows behind the pipe";
+        EXPECT_LE(reach, halfCar) << c.file << ", " << c.when << ": reaches " << reach << " behind the pipe";
     }
 }

@@ -176,9 +176,12 @@ TEST(Pictures, SpritesDrawnOnACornerAreRadialAndFadeBeforeTheEdge) {
         std::string path;
         bool tga;
         bool darkEdge;  // additive sprites must add nothing at their border
+        int centre;     // the least the centre shows (alpha for a TGA)
     };
-    const Case cases[] = {{texturePath(23, "bmp"), false, true}, {texturePath(28, "bmp"), false, true},
-                          {texturePath(4, "tga"), true, true}, {texturePath(5, "tga"), true, true}};
+    // The smoke and dust sprite is a thin haze, 0.1 alpha at its centre: the
+    // exhaust's few puffs stay faint and the dust's many build up a cloud.
+    const Case cases[] = {{texturePath(23, "bmp"), false, true, 60}, {texturePath(28, "bmp"), false, true, 60},
+                          {texturePath(4, "tga"), true, true, 20}, {texturePath(5, "tga"), true, true, 60}};
     for (const Case& c : cases) {
         const Picture p = c.tga ? loadTga(c.path) : loadBmp(c.path);
         const int n = p.width;
@@ -194,7 +197,43 @@ TEST(Pictures, SpritesDrawnOnACornerAreRadialAndFadeBeforeTheEdge) {
         const uint8_t* edge = p.at(n / 2, 0);
         EXPECT_LE(c.tga ? edge[3] : luminance(edge), 8) << c.path;
         const uint8_t* centre = p.at(n / 2, n / 2);
-        EXPECT_GT(c.tga ? centre[3] : std::fmax(luminance(centre), luminance(p.at(n / 2, n / 8 + 2))), 60) << c.path;
+        EXPECT_GT(c.tga ? centre[3] : std::fmax(luminance(centre), luminance(p.at(n / 2, n / 8 + 2))), c.centre)
+            << c.path;
+    }
+}
+
+TEST(Pictures, FireIsAYellowCoreInOrangeInsideABlueRimAndSmokeIsGrey) {
+    // The fire is added over the scene: colour times alpha is the light it
+    // gives, here at distances r from the centre in half widths.
+    const Picture fire = loadTga(texturePath(5, "tga"));
+    auto light = [&](double r) {
+        const uint8_t* p = fire.at(fire.width / 2 + static_cast<int>(r * fire.width / 2), fire.height / 2);
+        struct Rgb {
+            double r, g, b;
+        };
+        return Rgb{p[0] * p[3] / 255.0, p[1] * p[3] / 255.0, p[2] * p[3] / 255.0};
+    };
+    // A yellow core, green enough to show under the nitro tint (0, 1, 0).
+    const auto core = light(0);
+    EXPECT_GT(core.r, 0);
+    EXPECT_GE(core.g, 0.5 * core.r);
+    EXPECT_LT(core.b, 0.5 * core.g);
+    // Orange round it: less green than the core, hardly any blue.
+    const auto flame = light(0.45);
+    EXPECT_GT(flame.r, 0);
+    EXPECT_LT(flame.g, 0.45 * flame.r);
+    EXPECT_LT(flame.b, 0.2 * flame.r);
+    EXPECT_LT(flame.g / flame.r, core.g / core.r);
+    // Blue at the edge.
+    const auto rim = light(0.75);
+    EXPECT_GT(rim.b, 1.5 * rim.r);
+    EXPECT_GT(rim.b, 1.5 * rim.g);
+    // Smoke and dust share a grey without a tint.
+    const Picture smoke = loadTga(texturePath(4, "tga"));
+    for (double r : {0.0, 0.5}) {
+        const uint8_t* p = smoke.at(smoke.width / 2 + static_cast<int>(r * smoke.width / 2), smoke.height / 2);
+        EXPECT_LE(std::abs(p[0] - p[1]), 8) << "r " << r;
+        EXPECT_LE(std::abs(p[1] - p[2]), 12) << "r " << r;
     }
 }
 

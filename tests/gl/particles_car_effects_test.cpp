@@ -203,7 +203,9 @@ TEST_F(CarEffects, ExhaustGlowsBehindARevvingCarAndNotAnIdleOne) {
         const Light off = aroundPipe(idle, z);
         const Light on = aroundPipe(revving, z);
         EXPECT_LT(off.r + off.g + off.b, 40) << "pipe at z " << z;
-        EXPECT_GT(on.r + on.g + on.b, off.r + off.g + off.b + 150) << "pipe at z " << z;
+        // A short flame at the pipe over a thin smoke: the flame alone lifts
+        // its surroundings by over 100.
+        EXPECT_GT(on.r + on.g + on.b, off.r + off.g + off.b + 80) << "pipe at z " << z;
     }
     // Nothing far from the car: the particles ride at their anchors.
     const Light corner = meanAround(revving, 20, kHeight - 20, 10);
@@ -216,7 +218,7 @@ TEST_F(CarEffects, NitroFireIsGreen) {
     const std::vector<uint8_t> nitro = runFrames(40);
     savePpm(nitro, "nitro");
     const Light l = aroundPipe(nitro, carSpecs[0].exhaustSide);
-    EXPECT_GT(l.g, 60);
+    EXPECT_GT(l.g, 20);
     EXPECT_GT(l.g, 2 * l.r);
     EXPECT_GT(l.g, 2 * l.b);
 }

@@ -70,23 +70,34 @@ Image lampGlow() {
 }
 
 Image smokeSprite() {
+    // Shared by the exhaust smoke and the wheel dust, both alpha blended: a
+    // light grey at a tenth of full cover, so that the exhaust's few puffs
+    // stay a thin haze over the night road and the dust's many wide ones
+    // build up a cloud.
     return radialImage(64, [](double r, double* out) {
-        const double a = std::pow(1 - smooth(0.0, 0.97, r), 1.3) * 0.85;
-        out[0] = 0.82;
-        out[1] = 0.83;
-        out[2] = 0.86;
+        const double a = std::pow(1 - smooth(0.0, 0.97, r), 1.3) * 0.1;
+        out[0] = 0.78;
+        out[1] = 0.79;
+        out[2] = 0.82;
         out[3] = a;
     });
 }
 
 Image fireSprite() {
-    // Light coloured: the game tints it green while nitro burns.
+    // Added over the scene, so colour times alpha is the light it gives: a
+    // yellow core, orange round it and a faint blue rim. The exhaust stacks
+    // a few dozen of these at each pipe, so each gives little light. The core
+    // keeps green enough for the nitro tint (0, 1, 0).
     return radialImage(64, [](double r, double* out) {
-        const double t = smooth(0.0, 0.9, r);
-        out[0] = 1.0;
-        out[1] = 1.0 - 0.35 * t;
-        out[2] = 0.9 - 0.7 * t;
-        out[3] = std::pow(1 - smooth(0.0, 0.95, r), 1.6);
+        const double core = 0.16 * std::exp(-r * r / 0.06);
+        const double flame = 0.18 * std::exp(-r * r / 0.2);
+        const double rim = 0.12 * bump(r, 0.68, 0.11);
+        const double fade = 1 - smooth(0.8, 0.97, r);
+        const double light[3] = {(core + flame + 0.15 * rim) * fade, (0.8 * core + 0.3 * flame + 0.35 * rim) * fade,
+                                 (0.2 * core + 0.02 * flame + rim) * fade};
+        const double a = std::fmin(1.0, std::fmax(light[0], std::fmax(light[1], light[2])));
+        for (int c = 0; c < 3; ++c) out[c] = a > 0 ? std::fmin(1.0, light[c] / a) : 0;
+        out[3] = a;
     });
 }
 
