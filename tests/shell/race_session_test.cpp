@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "shell/settings.h"
 #include "sim/car_world.h"
 #include "sim/track_fixture.h"
+#include "support/game_lines.h"
 #include "support/paths.h"
 #include "vehicles/car.h"
 
@@ -319,10 +322,6 @@ TEST_F(RaceSession, ABrokenTrackIsRefusedAndTheGameGoesBackToItsMenu) {
 // A damaged race music file is named once, the race goes on silent, and the
 // same file is not named again at the next race.
 TEST_F(RaceSession, DamagedRaceMusicIsNamedOnceAndTheRaceGoesOnSilent) {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    ASSERT_NE(device, nullptr) << "no OpenAL device (ALSOFT_DRIVERS=null expected)";
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    ASSERT_TRUE(context && alcMakeContextCurrent(context));
     testsupport::ScopedWorkDir dir("race-music");
     ASSERT_TRUE(fixture::writeTrack(1));
     std::string junk(3000, '\0');
@@ -330,37 +329,53 @@ TEST_F(RaceSession, DamagedRaceMusicIsNamedOnceAndTheRaceGoesOnSilent) {
     for (int n = 1; n <= 4; ++n)
         ASSERT_TRUE(testsupport::writeFile("base/music/" + std::to_string(n) + ".ogg", junk.data(), junk.size()));
 
-    std::srand(5);
-    std::set<std::string> chosen;
-    testing::internal::CaptureStderr();
-    for (int race = 0; race < 8; ++race) {
-        carworld::resetRaceGlobals();
-        fastRaceTrack = 1;
-        screenId = GameScreen::Race;
-        EXPECT_TRUE(loadTrack(1)) << "race " << race;
-        chosen.insert("base/music/" + std::to_string(raceMusicIndex + 1) + ".ogg");
-        EXPECT_EQ(screenId, GameScreen::Race);
-        screenId = GameScreen::MainMenu;
-        unloadTrack();
+    // The races run in a child with a sound device of its own: OpenAL keeps
+    // its first driver choice for the whole process, which other tests of
+    // this binary set in their own children. The child writes the files the
+    // races chose, one a line; its exit says whether every race went on.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!std::freopen("stderr.txt", "w", stderr)) _exit(90);
+        ALCdevice* device = alcOpenDevice(nullptr);
+        ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+        if (!context || !alcMakeContextCurrent(context)) _exit(91);
+        FILE* chosen = std::fopen("chosen.txt", "w");
+        if (!chosen) _exit(90);
+        std::srand(5);
+        int code = 0;
+        for (int race = 0; race < 8; ++race) {
+            carworld::resetRaceGlobals();
+            fastRaceTrack = 1;
+            screenId = GameScreen::Race;
+            if (!loadTrack(1) || screenId != GameScreen::Race) code = 1;
+            std::fprintf(chosen, "base/music/%d.ogg\n", static_cast<int>(raceMusicIndex + 1));
+            screenId = GameScreen::MainMenu;
+            unloadTrack();
+        }
+        if (!boxes.empty()) code = 2;
+        std::fclose(chosen);
+        std::fflush(stderr);
+        _exit(code);
     }
-    const std::string said = testing::internal::GetCapturedStderr();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 90) << "the child could not write its files";
+    ASSERT_NE(WEXITSTATUS(status), 91) << "no OpenAL device (ALSOFT_DRIVERS=null expected)";
+    EXPECT_NE(WEXITSTATUS(status), 1) << "a race did not go on";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "a message box was shown";
+    const std::string said = testsupport::readFile("stderr.txt");
 
     // Eight races of four files: some file is chosen twice, and named once.
-    std::vector<std::string> expected, lines;
+    std::set<std::string> chosen;
+    const std::string list = testsupport::readFile("chosen.txt");
+    for (size_t at = 0, end; (end = list.find('\n', at)) != std::string::npos; at = end + 1)
+        chosen.insert(list.substr(at, end - at));
+    ASSERT_FALSE(chosen.empty());
+    std::vector<std::string> expected, lines = testsupport::gameLines(said);
     for (const std::string& file : chosen) expected.push_back("korvessa: cannot play " + file + ": it is not Ogg Vorbis");
-    size_t at = 0;
-    while ((at = said.find("korvessa:", at)) != std::string::npos) {
-        const size_t end = said.find('\n', at);
-        lines.push_back(said.substr(at, end - at));
-        at = end;
-    }
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, expected) << said;
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
-
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context);
-    alcCloseDevice(device);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/key_state.h"
 #include "shell/run_flags.h"
 #include "shell/win_main.h"
+#include "support/game_lines.h"
 #include "support/paths.h"
 #include "writers/ogg.h"
 #include "writers/wav.h"
@@ -235,20 +236,6 @@ int runWinMainAndPlayMusic(const std::string& dir, const char* drivers, const st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
 }
 
-// The lines the game itself wrote on standard error (the libraries' own go there too).
-std::vector<std::string> gameLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find('\n', at);
-        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (line.rfind("korvessa:", 0) == 0) lines.push_back(line);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return lines;
-}
-
 const char* const kEffectFiles[16] = {
     "en1.wav", "en2.wav", "en3.wav", "en4.wav", "cr0.wav", "cr1.wav", "cr2.wav",   "cr3.wav",
     "st.wav",  "point.wav", "en_pass.wav", "gear.wav", "nitro.wav", "wind.wav", "menu1.wav", "menu2.wav"};
@@ -306,7 +293,7 @@ TEST(WinMainFailures, UnplayableSoundFilesAreNamedOnceEach) {
         const std::string errFile = dir + "/stderr.txt";
         // 0: the start-up went on to the window, which the dummy driver refuses.
         EXPECT_EQ(runWinMainInChild(dir, "null", true, errFile), 0);
-        const std::vector<std::string> lines = gameLines(testsupport::readFile(errFile));
+        const std::vector<std::string> lines = testsupport::gameLines(testsupport::readFile(errFile));
         if (!c.line) {
             EXPECT_TRUE(lines.empty()) << testsupport::readFile(errFile);
         } else {
@@ -330,7 +317,7 @@ TEST(WinMainFailures, NoSoundDeviceStartsSilentAndSaysSoInOneLine) {
         // 0: the start-up went on to the window (which the dummy driver refuses)
         // and the music plays on the device it got.
         EXPECT_EQ(runWinMainAndPlayMusic(dir, c.drivers, errFile), 0);
-        const std::vector<std::string> lines = gameLines(testsupport::readFile(errFile));
+        const std::vector<std::string> lines = testsupport::gameLines(testsupport::readFile(errFile));
         if (c.silent) {
             ASSERT_EQ(lines.size(), 1u) << testsupport::readFile(errFile);
             EXPECT_NE(lines[0].find("no sound device"), std::string::npos) << lines[0];
